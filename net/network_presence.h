@@ -1,0 +1,5 @@
+#pragma once
+
+// Whether this computer has a network: an interface other than the loopback that is
+// up and running.
+bool NetworkPresent();

@@ -1,0 +1,22 @@
+#include "support/app_identity.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+AppIdentity AppIdentity::Running()
+{
+    AppIdentity id;
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    id.Dir = exe.absolutePath();
+    id.FileName = exe.fileName();
+    id.BaseName = exe.completeBaseName();
+    id.Major = TSIF_VERSION_MAJOR;
+    id.Minor = TSIF_VERSION_MINOR;
+    id.Revision = TSIF_VERSION_REVISION;
+    return id;
+}
+
+QString AppTitle()
+{
+    return QStringLiteral("Цифролов");
+}

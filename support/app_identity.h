@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Who the running program is: where its executable lives, under what name, and
+// which release it is. Settings, help and About take it from here, so a test can
+// hand them an identity of its own (its own directory, a name such as "game").
+struct AppIdentity {
+    QString Dir;        // the executable's directory, without a trailing separator
+    QString BaseName;   // the executable's file name without its extension
+    QString FileName;   // the executable's file name as it stands on disk
+    int Major = 0;
+    int Minor = 0;
+    int Revision = 0;
+
+    // The running executable, with the version of this build.
+    static AppIdentity Running();
+};
+
+// "Цифролов", the title of the window, the message boxes and the About dialog.
+QString AppTitle();

@@ -1,0 +1,8 @@
+#include "support/shell.h"
+
+#include <QDesktopServices>
+
+bool DesktopShell::Open(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# run_fuzzers.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS
+# Builds every fuzz target with clang and runs each for SECONDS from its seed corpus.
+set -euo pipefail
+src=$1 build=$2 cxx=$3 seconds=$4
+cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+shopt -s nullglob
+ran=0
+for fuzzer in "$build"/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    corpus="$build/corpus/$name"
+    mkdir -p "$corpus"
+    seeds=()
+    [ -d "$src/seeds/$name" ] && seeds=("$src/seeds/$name")
+    echo "== $name: ${seconds}s"
+    "$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+        "$corpus" "${seeds[@]}" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }
+    grep -E '^stat::number_of_executed_units' "$build/$name.log" || true
+    ran=$((ran + 1))
+done
+echo "fuzz targets run: $ran"
