@@ -1,0 +1,3 @@
+target_sources(tsif_support PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/app_identity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_file.cpp)
