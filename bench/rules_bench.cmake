@@ -1,0 +1,1 @@
+# Benchmarks of the rules part: add_executable(...) then tsif_add_benchmark(<target>).
