@@ -1,0 +1,32 @@
+# Installed layout: the executable and its help file share a private directory, as
+# the program looks for the help file beside itself; bin/ holds a link to it.
+# That directory is not writable, so the settings go to the per-user directory.
+include(GNUInstallDirs)
+set(TSIF_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/tsifrolov)
+
+install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_PRIVATE_DIR})
+install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${TSIF_PRIVATE_DIR} OPTIONAL)
+install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK ../${TSIF_PRIVATE_DIR}/tsifrolov
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tsifrolov\" SYMBOLIC)")
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tsifrolov.desktop.in ${CMAKE_BINARY_DIR}/tsifrolov.desktop COPYONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tsifrolov.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov-32.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME tsifrolov.png)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tsifrolov)
+set(CPACK_PACKAGE_VENDOR "Tsifrolov team")
+set(CPACK_PACKAGE_CONTACT "${TSIF_CONTACT_EMAIL}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Number-guessing duel against the computer or over the network (Russian)")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY tsifrolov)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, qt6-translations-l10n")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)
