@@ -1,11 +1,144 @@
-// Placeholder until the rules engine is built.
 #include "rules/game_rules.h"
-QString FormatLogLine(const QString&, qint16, qint16, qint16) { return {}; }
+#include "rules/scoring.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kSocketConnected = 7;
+
+// A move counter that has reached the top of its 16-bit range cannot number
+// another guess; such a guess is not recorded rather than wrapping to a
+// negative log index.
+bool counterFull(qint16 moves)
+{
+    return moves == std::numeric_limits<qint16>::max();
+}
+
+// Entry k of a 1-based log is the line of the k-th guess.
+void storeLogLine(QStringList& log, qint16 moves, const QString& line)
+{
+    log.resize(moves + 1);
+    log[moves] = line;
+}
+
+} // namespace
+
+QString FormatLogLine(const QString& guess, qint16 placed, qint16 misplaced, qint16 moveNumber)
+{
+    return guess + QStringLiteral("  ") + QString::number(placed) + QStringLiteral("б  ")
+        + QString::number(misplaced) + QStringLiteral("к  (") + QString::number(moveNumber)
+        + QStringLiteral(")\r\n");
+}
+
 GameRules::GameRules(GameData& game, GameWindow& window) : g(game), w(window) {}
-void GameRules::CompNewGame() {}
-QString GameRules::CompMove() { return {}; }
-void GameRules::SubmitGuess() {}
-void GameRules::ShowLogLine(LogBox, const QString&) {}
-void GameRules::RecordAdverMove(const QString&) {}
-void GameRules::EvaluateGameEnd(Opponent) {}
-void GameRules::SendToAdver(const QString&, const QString&) {}
+
+void GameRules::SubmitGuess()
+{
+    if (g.GameState == 0)
+        return;
+
+    const QString guess = w.TextSetNumText();
+    if (guess.size() != g.LenOfNum) {
+        w.SetStatus(g.MsgLenOfNum);
+    } else if (!counterFull(g.MovesMe)) {
+        if (g.GameState == 2)
+            SendToAdver(QStringLiteral("NNN"), guess);
+
+        w.SetCommandSetEnabled(false);
+        w.SetStatus(QStringLiteral("Ход соперника"));
+
+        ++g.MovesMe;
+        w.SetMoveCounter(QStringLiteral("Ходов: ") + QString::number(g.MovesMe) + QStringLiteral(" "));
+
+        ScoreMove(g.NumAdver, guess, g.PlacedMe, g.MisplacedMe);
+        storeLogLine(g.LogMe, g.MovesMe, FormatLogLine(guess, g.PlacedMe, g.MisplacedMe, g.MovesMe));
+        ShowLogLine(LogBox::FromMe, g.LogMe[g.MovesMe]);
+
+        w.SetTextSetNumText(QString());
+
+        if (g.GameState == 1) {
+            RecordAdverMove(CompMove());
+            EvaluateGameEnd(Opponent::Computer);
+        } else if (g.GameState == 2 && w.IsClient()) {
+            // The server judges the same exchange when this guess reaches it.
+            EvaluateGameEnd(Opponent::NetworkPeer);
+        }
+    }
+
+    if (w.TextSetNumVisible())
+        w.FocusTextSetNum();
+}
+
+void GameRules::ShowLogLine(LogBox box, const QString& line)
+{
+    if (w.LatestMoveOnTop()) {
+        w.SetLogText(box, line + w.LogText(box));
+    } else {
+        const QString text = w.LogText(box) + line;
+        w.SetLogText(box, text);
+        // Caret at the end scrolls the box to the new line.
+        w.SetLogCaret(box, static_cast<int>(text.size()));
+    }
+}
+
+void GameRules::RecordAdverMove(const QString& guess)
+{
+    if (counterFull(g.MovesAdver))
+        return;
+
+    g.MoveAdver = guess;
+    ScoreMove(w.TextMeNumText(), g.MoveAdver, g.PlacedAdver, g.MisplacedAdver);
+    ++g.MovesAdver;
+    storeLogLine(g.LogAdver, g.MovesAdver,
+                 FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
+    ShowLogLine(LogBox::FromAdver, g.LogAdver[g.MovesAdver]);
+
+    w.SetCommandSetEnabled(true);
+    w.SetStatus(QStringLiteral("Ваш ход"));
+}
+
+void GameRules::EvaluateGameEnd(Opponent opponent)
+{
+    const bool meFound = g.PlacedMe == g.LenOfNum;
+    const bool adverFound = g.PlacedAdver == g.LenOfNum;
+    if (!meFound && !adverFound)
+        return;
+
+    const bool computer = opponent == Opponent::Computer;
+    const QString nl = QStringLiteral("\r\n");
+    const QString iFound = (computer ? QStringLiteral("Вы разгадали число компьютера ")
+                                     : QStringLiteral("Вы разгадали число соперника "))
+        + g.NumAdver;
+    const QString adverFoundText = (computer ? QStringLiteral("Компьютер разгадал Ваше число ")
+                                             : QStringLiteral("Соперник разгадал Ваше число "))
+        + w.TextMeNumText();
+
+    QString status;
+    QString message;
+    if (meFound && adverFound) {
+        status = QStringLiteral("Ничья!");
+        message = status + nl + iFound + nl + adverFoundText;
+    } else if (meFound) {
+        status = QStringLiteral("Вы выиграли!");
+        message = QStringLiteral("Поздравляю Вас!") + nl + iFound;
+    } else {
+        status = QStringLiteral("Вы проиграли!");
+        message = status + nl + adverFoundText;
+    }
+
+    w.SetTextSetNumText(g.NumAdver);
+    w.SetTextSetNumLocked(true);
+    w.SetStatus(status);
+    // Modal: events keep arriving while it is open; the game ends once it closes.
+    w.ShowMessage(message);
+    g.GameState = 0;
+}
+
+void GameRules::SendToAdver(const QString& tag, const QString& payload)
+{
+    if (w.SocketState() == kSocketConnected)
+        w.SocketSend(tag + payload);
+    else
+        w.SetStatus(QStringLiteral("Соединение отсутствует"));
+}

@@ -1,0 +1,43 @@
+// The computer opponent: tries the ten digits in random order, keeps the digits
+// it has found at the front of its guesses, and plays the player's number once
+// the found digits fill every place.
+#include "rules/game_rules.h"
+#include "rules/scoring.h"
+
+void GameRules::CompNewGame()
+{
+    g.NumAdver.clear();
+    for (qint16 i = 0; i < g.LenOfNum; ++i)
+        g.NumAdver += QString::number(RandomInt(0, 9));
+    g.CompDigits = QStringLiteral("1234567890");
+    g.CompLastMove.clear();
+}
+
+QString GameRules::CompMove()
+{
+    // The pick is made on every call, even when the guess ends up not using it.
+    // With the pool empty the pick is RandomInt(1, 0) = 1 and names no digit.
+    const qint16 k = RandomInt(1, static_cast<qint16>(g.CompDigits.size()));
+    const QString d = (k >= 1 && k <= g.CompDigits.size()) ? g.CompDigits.mid(k - 1, 1) : QString();
+
+    const qint16 n = g.LenOfNum;
+    QString guess;
+    if (g.CompLastMove.isEmpty()) {
+        guess = d.repeated(n);
+    } else {
+        const QString own = w.TextMeNumText();
+        qint16 p = 0;
+        qint16 m = 0;
+        // Only the sum matters: the digits found so far, with multiplicity.
+        ScoreMove(own, g.CompLastMove, p, m);
+        const qint16 found = static_cast<qint16>(p + m);
+        guess = g.CompLastMove.left(found) + d.repeated(n - found);
+        if (found == n)
+            guess = own;
+    }
+
+    if (!d.isEmpty())
+        g.CompDigits.remove(d);
+    g.CompLastMove = guess;
+    return guess;
+}
