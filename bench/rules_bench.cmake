@@ -1,1 +1,4 @@
 # Benchmarks of the rules part: add_executable(...) then tsif_add_benchmark(<target>).
+add_executable(rules_bench rules_bench.cpp)
+target_link_libraries(rules_bench PRIVATE tsif_rules)
+tsif_add_benchmark(rules_bench)
