@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
+
+class QTcpServer;
+class QTcpSocket;
 
 // The window's one TCP socket: it listens, takes the accepted connection, connects,
 // sends and receives; there is never more than one connection. Events arrive on the
@@ -16,6 +22,9 @@ public:
         sckResolvingHost = 4, sckHostResolved = 5, sckConnecting = 6,
         sckConnected = 7, sckClosing = 8, sckError = 9
     };
+
+    // Why a connection attempt came to nothing.
+    enum class ConnectFailure { Refused, HostNotFound, Unreachable, NoAnswer };
 
     explicit Winsock(QObject* parent = nullptr);
     ~Winsock() override;
@@ -32,11 +41,30 @@ public:
     QString GetData();                               // everything that has arrived, decoded
     void Close();
 
+    // How long a connection attempt may go unanswered before it counts as failed.
+    void SetConnectTimeout(int milliseconds) { connectTimeoutMs = milliseconds; }
+
 signals:
     void ConnectionRequest(qint32 requestId);
     void DataArrival(qint32 bytesTotal);
     void Closed();                                   // the peer has closed the connection
+    void ConnectFailed(Winsock::ConnectFailure reason);
 
 private:
+    void OnNewConnection();
+    void Adopt(QTcpSocket* socket);
+    void OnSocketError();
+    void OnPeerGone();
+    void DropSocket();
+
     qint32 localPort = 0;
+    QTcpServer* server = nullptr;
+    QPointer<QTcpSocket> socket;
+    bool connecting = false;       // an attempt of Connect, until it succeeds or fails
+    bool peerGone = false;         // the peer closed or the connection broke
+    bool failed = false;           // the last attempt failed
+    QHash<qint32, QTcpSocket*> pending;  // connection requests not yet accepted
+    qint32 nextRequestId = 1;
+    QTimer connectTimer;
+    int connectTimeoutMs = 10000;
 };

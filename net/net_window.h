@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+// The frames that network play shows, hides, centres or names.
+enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, FrameGameNew, ...
+
+// The buttons that can be the window's default (Enter) button; None while the chat box has the
+// focus, so that Enter there is a line break.
+enum class DefaultButton { None, CommandConnection, CommandGameNew, CommandSet };
+
+// The control properties that network set-up, receipt and chat read and write, beyond those of
+// GameWindow (status line, guess box, move logs, CommandSet, role, message boxes). The main
+// window implements both; tests implement them with plain fields.
+//
+// "Visible" means shown on screen: the control, every frame around it and the window.
+// Setters change the value only: they never raise the box's own change handler, so the
+// logic calls the handlers it needs itself and a program-made change is never sent twice.
+class NetWindow {
+public:
+    virtual ~NetWindow() = default;
+
+    // Part 2.1's question before a running game is given up: closes the socket and sets
+    // GameState to 0 on Yes.
+    virtual bool ConfirmEndGame() = 0;
+
+    virtual void SetOuterWidthTwips(int twips) = 0;
+    virtual void SetCaption(const QString& text) = 0;
+
+    virtual bool FrameVisible(NetFrame frame) const = 0;
+    virtual void SetFrameVisible(NetFrame frame, bool visible) = 0;
+    virtual void CentreFrame(NetFrame frame) = 0;                  // in the client area
+    virtual void SetFrameCaption(NetFrame frame, const QString& text) = 0;
+    virtual void SetDefaultButton(DefaultButton button) = 0;
+
+    // FrameNetParam.
+    virtual void SetTextIPMeText(const QString& text) = 0;
+    virtual void SetServerFieldsVisible(bool server) = 0;  // TextLenOfNum+Label5 or TextIPAdver+Label3
+    virtual QString TextLenOfNumText() const = 0;
+    virtual void SetTextLenOfNumCaret(int position) = 0;
+    virtual bool TextLenOfNumVisible() const = 0;
+    virtual void FocusTextLenOfNum() = 0;
+    virtual QString TextIPAdverText() const = 0;
+    virtual void SetTextIPAdverCaret(int position) = 0;
+    virtual bool TextIPAdverVisible() const = 0;
+    virtual void FocusTextIPAdver() = 0;
+
+    // FrameGameNew.
+    virtual void SetLabel1Caption(int index, const QString& text) = 0;  // Label1(1), Label1(2)
+    virtual void SetTextGameNewMaxLength(int length) = 0;
+    // Emptying a box that held text runs its change handler, as typing would (the hint in the
+    // status line); this one box is the exception to the rule above.
+    virtual void SetTextGameNewText(const QString& text) = 0;
+    virtual bool TextGameNewVisible() const = 0;
+    virtual void FocusTextGameNew() = 0;
+    virtual void SetTextMeNumText(const QString& text) = 0;
+
+    // FrameChat. Texts are the logical ones, line breaks as CR LF; the caret is a position in them.
+    virtual QString TextMessageFromMeText() const = 0;
+    virtual void SetTextMessageFromMeText(const QString& text) = 0;
+    virtual void SetTextMessageFromAdverText(const QString& text) = 0;
+    virtual void SetTextMessageFromAdverCaret(int position) = 0;
+};
