@@ -1,12 +1,137 @@
-// Placeholder until the settings file is built: defaults only, nothing on disk.
 #include "support/settings_file.h"
 
-SettingsFile::SettingsFile(const AppIdentity& identity) : id(identity) {}
+#include "support/settings_format.h"
 
-bool SettingsFile::SettingsFileExists() const { return false; }
-void SettingsFile::ReadSettings(SettingsRecord& record) { DefaultSettings(record); }
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// A settings file is well under a kilobyte; anything past this is not one.
+constexpr qint64 MaxSettingsBytes = 1 << 20;
+
+// The busy pointer while the file is written, when there is a GUI to show it.
+class BusyCursor {
+public:
+    BusyCursor() : gui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (gui)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    const bool gui;
+};
+
+// Ordinary, non-hidden files only: a directory or a hidden file of that name is no settings file.
+bool IsSettingsFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden();
+}
+
+// The new content is written in full beside the old file and then takes its place, so a
+// crash or a full disk mid-write leaves the old file as it was.
+bool Replace(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(const AppIdentity& identity, const QString& fallbackDir)
+    : id(identity),
+      fallbackDir(fallbackDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                                        : fallbackDir)
+{
+}
+
+QString SettingsFile::ProperCaseName() const
+{
+    return ProperCase(id.BaseName);
+}
+
+QString SettingsFile::Path() const
+{
+    return id.Dir + QLatin1Char('/') + ProperCaseName() + QStringLiteral(".ini");
+}
+
+QString SettingsFile::FallbackPath() const
+{
+    if (fallbackDir.isEmpty())
+        return QString();
+    return fallbackDir + QLatin1Char('/') + ProperCaseName() + QStringLiteral(".ini");
+}
+
+bool SettingsFile::UsesFallback() const
+{
+    const QFileInfo dir(id.Dir);
+    if (!dir.isDir() || !dir.isWritable())
+        return true;
+    const QFileInfo file(Path());
+    return file.exists() && !(file.isFile() && file.isWritable());
+}
+
+QString SettingsFile::ReadPath() const
+{
+    // A directory that refuses the file may still hold one from before (a read-only
+    // medium); the per-user file, once written, is the newer one.
+    if (UsesFallback() && IsSettingsFile(FallbackPath()))
+        return FallbackPath();
+    return Path();
+}
+
+QString SettingsFile::VersionLine() const
+{
+    return SettingsVersionLine(ProperCaseName(), id.Major, id.Minor);
+}
+
+bool SettingsFile::SettingsFileExists() const
+{
+    return IsSettingsFile(ReadPath());
+}
+
+void SettingsFile::ReadSettings(SettingsRecord& record)
+{
+    QFile file(ReadPath());
+    QByteArray bytes;
+    bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) {
+        bytes = file.read(MaxSettingsBytes + 1);
+        readable = file.error() == QFileDevice::NoError && bytes.size() <= MaxSettingsBytes;
+    }
+    if (!readable) {
+        // Play with the defaults; the file stays for the user to look at until exit.
+        DefaultSettings(record);
+        return;
+    }
+    if (!ParseSettings(bytes, VersionLine(), record)) {
+        DefaultSettings(record);
+        WriteSettings(record);
+    }
+}
+
 void SettingsFile::DefaultSettings(SettingsRecord& record) const
 {
+    // SortStep keeps its start value: no key line has been applied when defaults are set.
     record.AppHelpFile = ProperCaseName() + QStringLiteral(".chm");
     record.ValColorMe = 2;
     record.ValColorAdver = 1;
@@ -15,6 +140,16 @@ void SettingsFile::DefaultSettings(SettingsRecord& record) const
     record.TextLenOfNum = QStringLiteral("4");
     record.OptionServer = true;
 }
-void SettingsFile::WriteSettings(const SettingsRecord&) {}
-QString SettingsFile::ProperCaseName() const { return id.BaseName; }
-QString SettingsFile::Path() const { return id.Dir + QStringLiteral("/") + ProperCaseName() + QStringLiteral(".ini"); }
+
+void SettingsFile::WriteSettings(const SettingsRecord& record)
+{
+    const BusyCursor busy;
+    const QByteArray bytes = FormatSettings(record, VersionLine());
+    if (!UsesFallback()) {
+        Replace(Path(), bytes);
+        return;
+    }
+    // Failing here too, the program goes on with the settings it holds.
+    if (!fallbackDir.isEmpty() && QDir().mkpath(fallbackDir))
+        Replace(FallbackPath(), bytes);
+}

@@ -19,9 +19,13 @@ struct SettingsRecord {
 };
 
 // The settings file beside the executable: <dir>/<Proper-case name>.ini.
+//
+// Where the executable's directory cannot hold the file (a read-only medium, an installed
+// copy), the file is kept under the same name in fallbackDir instead, for reading and
+// writing alike; an empty fallbackDir means the per-user configuration directory.
 class SettingsFile {
 public:
-    explicit SettingsFile(const AppIdentity& identity);
+    explicit SettingsFile(const AppIdentity& identity, const QString& fallbackDir = QString());
 
     bool SettingsFileExists() const;
     void ReadSettings(SettingsRecord& record);
@@ -31,6 +35,15 @@ public:
     QString ProperCaseName() const;
     QString Path() const;
 
+    // The file in fallbackDir; empty when there is no such directory.
+    QString FallbackPath() const;
+    // Whether the file lives in fallbackDir because the executable's directory refuses it.
+    bool UsesFallback() const;
+
 private:
+    QString ReadPath() const;
+    QString VersionLine() const;
+
     AppIdentity id;
+    QString fallbackDir;
 };
