@@ -1,5 +1,6 @@
 #include "support/app_identity.h"
 #include "ui/main_window.h"
+#include "ui/russian_translation.h"
 
 #include <QApplication>
 
@@ -7,6 +8,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
+    // The interface is Russian whatever the system's language; without Qt's translations
+    // only the few texts Qt itself supplies stay in English.
+    InstallRussianTranslation(app);
     FormMain window;
     window.show();
     return QApplication::exec();

@@ -1,9 +1,874 @@
-// Placeholder until the main window is built.
 #include "ui/main_window.h"
-#include "support/app_identity.h"
 
-FormMain::FormMain(QWidget* parent) : QMainWindow(parent)
+#include "net/network_presence.h"
+#include "net/winsock.h"
+#include "support/colors.h"
+#include "support/form_about.h"
+#include "support/help_launcher.h"
+#include "support/twips.h"
+#include "ui/digit_line_edit.h"
+#include "ui/line_control.h"
+#include "ui/multi_line_text_box.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int DesignClientHeight = 5055;   // twips, below the menu bar
+constexpr int ComputerGameWidth = 6470;    // outer width, twips
+
+const std::array<const char*, 6> ColorNames = {"Черный", "Синий", "Зеленый", "Красный", "Коричневый", "Фиолетовый"};
+constexpr std::array<quint32, 6> ColorValues = {0x80000012, 0x00FF0000, 0x00008000, 0x000000C0, 0x00004080, 0x00800080};
+
+// "цифры" after "из 1", "цифр" after "из 2" to "из 8".
+QString CountWord(int n)
 {
+    if (n == 1)
+        return QStringLiteral("цифры");
+    if (n >= 2 && n <= 8)
+        return QStringLiteral("цифр");
+    return QString();
+}
+
+// "должно быть 1 цифра", "4 цифры", "5 цифр".
+QString MsgLenOfNumFor(int n)
+{
+    QString word;
+    if (n == 1)
+        word = QStringLiteral("цифра");
+    else if (n >= 2 && n <= 4)
+        word = QStringLiteral("цифры");
+    else if (n >= 5 && n <= 8)
+        word = QStringLiteral("цифр");
+    return QStringLiteral("В числе должно быть ") + QString::number(n) + QLatin1Char(' ') + word;
+}
+
+// The layout was drawn for MS Sans Serif; where it is missing, the first of its
+// look-alikes of similar width, so that captions fit their places.
+QFont LayoutFont(qreal points, bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QApplication::font().family()});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, const QRect& r)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(r);
+    frame->hide();
+    return frame;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& r,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(align);
+    label->setGeometry(r);
+    return label;
+}
+
+template <class Box>
+Box* Place(Box* box, const QString& name, const QRect& r)
+{
+    box->setObjectName(name);
+    box->setGeometry(r);
+    return box;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& r)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setGeometry(r);
+    return button;
+}
+
+QString Indexed(const char* name, int index)
+{
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+void SetTextColor(QWidget* box, const QColor& color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, color);
+    box->setPalette(p);
+}
+
+} // namespace
+
+FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
+    : QMainWindow(parent), id(identity), rules(game, *this), settings(identity)
+{
+    Q_INIT_RESOURCE(ui_resources);
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppTitle());
+    QIcon icon(QStringLiteral(":/icons/tsifrolov.png"));
+    icon.addFile(QStringLiteral(":/icons/tsifrolov-64.png"));
+    setWindowIcon(icon);
+    // A fixed single border with a minimise button and a close box, no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    setFont(LayoutFont(8.25, false));
+
+    winsock = new Winsock(this);
+    winsock->setObjectName(QStringLiteral("Winsock"));
+    connect(winsock, &Winsock::ConnectionRequest, this, &FormMain::Winsock_ConnectionRequest);
+    connect(winsock, &Winsock::DataArrival, this, &FormMain::Winsock_DataArrival);
+    connect(winsock, &Winsock::Closed, this, &FormMain::Winsock_Close);
+
+    BuildMenus();
+    BuildControls();
+    Load();
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)
+{
+    msgHandler = std::move(handler);
+}
+
+void FormMain::SetShell(Shell* replacement)
+{
+    shell = replacement ? replacement : &desktopShell;
+}
+
+MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon)
+{
+    const MsgRequest request{text, buttons, icon};
+    if (msgHandler)
+        return msgHandler(request);
+    return ShowMsgBox(this, request);
+}
+
+// ---- Building the window ----
+
+void FormMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+
+    MnuGame = bar->addMenu(QStringLiteral("Игра"));
+    MnuGame->setObjectName(QStringLiteral("MnuGame"));
+    connect(MnuGame, &QMenu::aboutToShow, this, &FormMain::MnuGame_Click);
+    MnuGameNewComp = MnuGame->addAction(QStringLiteral("Игра с компьютером"));
+    MnuGameNewComp->setObjectName(QStringLiteral("MnuGameNewComp"));
+    MnuGameNewComp->setShortcut(Qt::Key_F2);
+    connect(MnuGameNewComp, &QAction::triggered, this, &FormMain::MnuGameNewComp_Click);
+    MnuGameNewNet = MnuGame->addAction(QStringLiteral("Игра по сети"));
+    MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
+    MnuGameNewNet->setShortcut(Qt::Key_F3);
+    connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
+    MnuGame->addSeparator()->setObjectName(QStringLiteral("MnuGame1"));
+    MnuGameExit = MnuGame->addAction(QStringLiteral("Выход"));
+    MnuGameExit->setObjectName(QStringLiteral("MnuGameExit"));
+    connect(MnuGameExit, &QAction::triggered, this, &FormMain::MnuGameExit_Click);
+
+    MnuView = bar->addMenu(QStringLiteral("Вид"));
+    MnuView->setObjectName(QStringLiteral("MnuView"));
+    MnuViewSort = MnuView->addMenu(QStringLiteral("Расположение ходов"));
+    MnuViewSort->setObjectName(QStringLiteral("MnuViewSort"));
+    const std::array<QString, 2> sortNames = {QStringLiteral("Последний вверху"), QStringLiteral("Последний внизу")};
+    for (int i = 0; i < 2; ++i) {
+        MnuViewSort1[i] = MnuViewSort->addAction(sortNames[i]);
+        MnuViewSort1[i]->setObjectName(Indexed("MnuViewSort1", i));
+        MnuViewSort1[i]->setCheckable(true);
+        connect(MnuViewSort1[i], &QAction::triggered, this, [this, i] { MnuViewSort1_Click(i); });
+    }
+    MnuViewSort1[0]->setChecked(true);
+    MnuView->addSeparator()->setObjectName(QStringLiteral("MnuView1"));
+
+    // The handlers set every mark themselves; a click on a ticked item keeps its tick.
+    auto colorMenu = [this](const char* menuName, const QString& caption, const char* itemName,
+                            std::array<QAction*, 6>& items, int designMark, void (FormMain::*click)(int)) {
+        QMenu* menu = MnuView->addMenu(caption);
+        menu->setObjectName(QLatin1String(menuName));
+        for (int i = 0; i < 6; ++i) {
+            items[i] = menu->addAction(QString::fromUtf8(ColorNames[i]));
+            items[i]->setObjectName(Indexed(itemName, i));
+            items[i]->setCheckable(true);
+            items[i]->setChecked(i == designMark);
+            connect(items[i], &QAction::triggered, this, [this, click, i] { (this->*click)(i); });
+        }
+        return menu;
+    };
+    MnuViewMeColor = colorMenu("MnuViewMeColor", QStringLiteral("Цвет Ваш"), "MnuViewMeColor1", MnuViewMeColor1, 2,
+                               &FormMain::MnuViewMeColor1_Click);
+    MnuViewAdverColor = colorMenu("MnuViewAdverColor", QStringLiteral("Цвет соперника"), "MnuViewAdverColor1",
+                                  MnuViewAdverColor1, 1, &FormMain::MnuViewAdverColor1_Click);
+
+    MnuHelp = bar->addMenu(QStringLiteral("Справка"));
+    MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
+    MnuHelpShow = MnuHelp->addAction(QStringLiteral("Вызов справки"));
+    MnuHelpShow->setObjectName(QStringLiteral("MnuHelpShow"));
+    MnuHelpShow->setShortcut(Qt::Key_F1);
+    connect(MnuHelpShow, &QAction::triggered, this, &FormMain::MnuHelpShow_Click);
+    MnuHelpAbout = MnuHelp->addAction(QStringLiteral("О программе..."));
+    MnuHelpAbout->setObjectName(QStringLiteral("MnuHelpAbout"));
+    connect(MnuHelpAbout, &QAction::triggered, this, &FormMain::MnuHelpAbout_Click);
+}
+
+void FormMain::BuildControls()
+{
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    const QFont bold = LayoutFont(9.75, true);
+
+    // Created in the order Tab should visit them.
+    FrameGameNew = NewFrame(client, "FrameGameNew", QStringLiteral("Игра с компьютером "), TwipsRect(540, 1440, 3015, 1995));
+    Label1[2] = NewLabel(FrameGameNew, Indexed("Label1", 2), QStringLiteral("Загадайте любое число"),
+                         TwipsRect(540, 360, 2055, 255), Qt::AlignCenter);
+    Label1[1] = NewLabel(FrameGameNew, Indexed("Label1", 1), QStringLiteral("(не более 8 знаков)"),
+                         TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
+    TextGameNew = Place(new DigitLineEdit(u'0', u'9', 8, FrameGameNew), QStringLiteral("TextGameNew"),
+                        TwipsRect(840, 960, 1395, 345));
+    TextGameNew->setFont(bold);
+    SetTextColor(TextGameNew, ColorFromValue(0x00FF0000, palette()));
+    connect(TextGameNew, &QLineEdit::textChanged, this, &FormMain::TextGameNew_Change);
+    CommandGameNew = NewButton(FrameGameNew, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
+    connect(CommandGameNew, &QPushButton::clicked, this, &FormMain::CommandGameNew_Click);
+
+    FrameMe = NewFrame(client, "FrameMe", QStringLiteral("Соперник разгадывает "), TwipsRect(60, 120, 3075, 4515));
+    TextMeNum = Place(new QLineEdit(FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
+    TextMeNum->setMaxLength(8);
+    TextMeNum->setReadOnly(true);
+    TextMeNum->setFont(bold);
+    Label1[0] = NewLabel(FrameMe, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
+    TextFromAdver = Place(new MultiLineTextBox(FrameMe), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
+    TextFromAdver->setReadOnly(true);
+    TextFromAdver->setFont(bold);
+
+    FrameAdver = NewFrame(client, "FrameAdver", QStringLiteral("Вы разгадываете "), TwipsRect(3240, 120, 3075, 4515));
+    TextSetNum = Place(new DigitLineEdit(u'0', u'9', 8, FrameAdver), QStringLiteral("TextSetNum"),
+                       TwipsRect(180, 300, 1395, 315));
+    TextSetNum->setFont(bold);
+    CommandSet = NewButton(FrameAdver, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
+    connect(CommandSet, &QPushButton::clicked, this, &FormMain::CommandSet_Click);
+    TextFromMe = Place(new MultiLineTextBox(FrameAdver), QStringLiteral("TextFromMe"), TwipsRect(180, 660, 2715, 3675));
+    TextFromMe->setReadOnly(true);
+    TextFromMe->setFont(bold);
+
+    FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
+    TextIPMe = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
+    TextIPMe->setReadOnly(true);
+    TextIPMe->setFont(bold);
+    {
+        QPalette p = TextIPMe->palette();
+        p.setColor(QPalette::Base, ColorFromValue(0x8000000F, palette()));
+        p.setColor(QPalette::Text, ColorFromValue(0x00FF0000, palette()));
+        TextIPMe->setPalette(p);
+    }
+    Label4 = NewLabel(FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
+                      TwipsRect(2160, 360, 2115, 255));
+    const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"), QStringLiteral("Ваш компьютер клиент")};
+    for (int i = 0; i < 2; ++i) {
+        OptionServer[i] = Place(new QRadioButton(roles[i], FrameNetParam), Indexed("OptionServer", i),
+                                TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
+        // Also when code selects one, as applying the settings does.
+        connect(OptionServer[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptionServer_Click(i);
+        });
+    }
+    TextIPAdver = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
+    TextIPAdver->setFont(bold);
+    SetTextColor(TextIPAdver, ColorFromValue(0x00FF0000, palette()));
+    TextIPAdver->hide();
+    Label3 = NewLabel(FrameNetParam, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
+                      TwipsRect(2160, 780, 2115, 255));
+    Label3->hide();
+    TextLenOfNum = Place(new DigitLineEdit(u'1', u'8', 1, FrameNetParam), QStringLiteral("TextLenOfNum"),
+                         TwipsRect(2520, 1080, 315, 345));
+    TextLenOfNum->setText(QStringLiteral("4"));
+    TextLenOfNum->setFont(bold);
+    SetTextColor(TextLenOfNum, ColorFromValue(0x00FF0000, palette()));
+    Label5 = NewLabel(FrameNetParam, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"),
+                      TwipsRect(2940, 1140, 1275, 255));
+    CommandConnection = NewButton(FrameNetParam, "CommandConnection", QStringLiteral("Соединение..."),
+                                  TwipsRect(2520, 1500, 1695, 315));
+    connect(CommandConnection, &QPushButton::clicked, this, &FormMain::CommandConnection_Click);
+    OptionServer[0]->setChecked(true);
+
+    FrameChat = NewFrame(client, "FrameChat", QStringLiteral("Чат "), TwipsRect(6420, 120, 3075, 4515));
+    Label2[0] = NewLabel(FrameChat, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));
+    TextMessageFromMe = Place(new MultiLineTextBox(FrameChat), QStringLiteral("TextMessageFromMe"),
+                              TwipsRect(180, 660, 2715, 1635));
+    TextMessageFromMe->SetMaxLength(65500);
+    connect(TextMessageFromMe, &QPlainTextEdit::textChanged, this, &FormMain::TextMessageFromMe_Change);
+    connect(TextMessageFromMe, &MultiLineTextBox::GotFocus, this, &FormMain::TextMessageFromMe_GotFocus);
+    connect(TextMessageFromMe, &MultiLineTextBox::LostFocus, this, &FormMain::TextMessageFromMe_LostFocus);
+    Label2[1] = NewLabel(FrameChat, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"),
+                         TwipsRect(180, 2400, 1995, 255));
+    TextMessageFromAdver = Place(new MultiLineTextBox(FrameChat), QStringLiteral("TextMessageFromAdver"),
+                                 TwipsRect(180, 2700, 2715, 1635));
+    TextMessageFromAdver->SetMaxLength(65500);
+    TextMessageFromAdver->setReadOnly(true);
+
+    // Etched separators: the 2-pixel shadow line lies under the 1-pixel highlight.
+    Line4 = new LineControl(0x80000010, client);
+    Line4->setObjectName(QStringLiteral("Line4"));
+    Line4->Place(0, 10200, 30, 2);
+    Line3 = new LineControl(0x80000014, client);
+    Line3->setObjectName(QStringLiteral("Line3"));
+    Line3->Place(0, 10200, 30, 1);
+    Line1 = new LineControl(0x80000010, client);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->Place(-60, 10260, 4740, 2);
+    Line2 = new LineControl(0x80000014, client);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->Place(0, 10260, 4740, 1);
+
+    LabelStatus[0] = NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
+    LabelStatus[1] = NewLabel(client, Indexed("LabelStatus", 1), QString(), TwipsRect(4860, 4800, 1035, 255),
+                              Qt::AlignRight | Qt::AlignVCenter);
+
+    // The design colours of the two groups, as ApplyColors finds them.
+    ShowGroupColors();
+    cancelButton = CommandGameNew;
+    SetDefaultButton(CommandGameNew);
+}
+
+// ---- Start-up and shutdown ----
+
+void FormMain::Load()
+{
+    SetOuterWidth(ComputerGameWidth);
+    game.GameState = 0;
+    std::copy(ColorValues.begin(), ColorValues.end(), game.ColorTable.begin());
+
+    SettingsRecord r;
+    if (settings.SettingsFileExists()) {
+        settings.ReadSettings(r);
+    } else {
+        settings.DefaultSettings(r);
+        settings.WriteSettings(r);
+    }
+
+    game.AppHelpFile = r.AppHelpFile;
+    game.ValColorMe = r.ValColorMe;
+    game.ValColorAdver = r.ValColorAdver;
+    game.LocalPortNum = r.LocalPortNum;
+    MnuViewSort1[0]->setChecked(r.SortStep);
+    MnuViewSort1[1]->setChecked(!r.SortStep);
+    TextIPAdver->setText(r.TextIPAdver);
+    TextLenOfNum->setText(r.TextLenOfNum);
+    // Selecting the client runs OptionServer_Click, which shows the client's fields;
+    // nothing takes the focus while the window is hidden.
+    OptionServer[r.OptionServer ? 0 : 1]->setChecked(true);
+
+    ApplyColors();
+}
+
+void FormMain::closeEvent(QCloseEvent* event)
+{
+    if (unloaded) {
+        event->accept();
+        return;
+    }
+    if (game.GameState != 0 && !ConfirmEndGame()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Unload();
+}
+
+void FormMain::Unload()
+{
+    unloaded = true;
+    SettingsRecord r;
+    r.AppHelpFile = game.AppHelpFile;
+    r.ValColorMe = game.ValColorMe;
+    r.ValColorAdver = game.ValColorAdver;
+    r.LocalPortNum = game.LocalPortNum;
+    r.SortStep = MnuViewSort1[0]->isChecked();
+    r.TextIPAdver = TextIPAdver->text();
+    r.TextLenOfNum = TextLenOfNum->text();
+    r.OptionServer = OptionServer[0]->isChecked();
+    settings.WriteSettings(r);
+
+    // Every other window of the program that is still open, from the last to the first;
+    // this one is closing already.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* w = windows[i];
+        if (w != this && w->isVisible())
+            w->close();
+    }
+}
+
+void FormMain::MnuGameExit_Click()
+{
+    close();
+}
+
+bool FormMain::ConfirmEndGame()
+{
+    if (MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return false;
+    winsock->Close();
+    game.GameState = 0;
+    return true;
+}
+
+// ---- Window size, status line, frames ----
+
+int FormMain::ClientWidthPx() const
+{
+    return Px(outerWidthTwips) - frameWidthPx;
+}
+
+int FormMain::ClientHeightPx() const
+{
+    return Px(DesignClientHeight);
+}
+
+void FormMain::SetOuterWidth(int twips)
+{
+    outerWidthTwips = twips;
+    client->setFixedSize(ClientWidthPx(), ClientHeightPx());
+    setFixedSize(ClientWidthPx(), menuBar()->sizeHint().height() + ClientHeightPx());
+    StatusLayout();
+}
+
+void FormMain::StatusLayout()
+{
+    if (isMinimized())
+        return;
+    const int width = Px(1035);
+    const int left1 = ClientWidthPx() - width;
+    QRect r1 = LabelStatus[1]->geometry();
+    LabelStatus[1]->setGeometry(left1, r1.top(), width, r1.height());
+    QRect r0 = LabelStatus[0]->geometry();
+    LabelStatus[0]->setGeometry(r0.left(), r0.top(), qMax(0, left1 - r0.left()), r0.height());
+}
+
+void FormMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    TakeFrameWidth();
+    StatusLayout();
+}
+
+void FormMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        StatusLayout();   // restored from the taskbar
+    } else if (event->type() == QEvent::PaletteChange) {
+        ShowGroupColors();   // system colours follow a new colour scheme
+    }
+}
+
+void FormMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce) {
+        shownOnce = true;
+        if (const QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
+        }
+    }
+    TakeFrameWidth();
+}
+
+void FormMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    TakeFrameWidth();   // a window manager reports its frame only after mapping
+}
+
+void FormMain::TakeFrameWidth()
+{
+    if (!isVisible())
+        return;
+    const int fw = qMax(0, frameGeometry().width() - width());
+    if (fw != frameWidthPx) {
+        frameWidthPx = fw;
+        SetOuterWidth(outerWidthTwips);
+    }
+}
+
+void FormMain::CentreFrame(QGroupBox* frame)
+{
+    const QRect r = frame->geometry();
+    const float top = (float(ToTwips(ClientHeightPx())) - float(ToTwips(r.height()))) / 2.0f;
+    const float left = (float(ToTwips(ClientWidthPx())) - float(ToTwips(r.width()))) / 2.0f;
+    frame->move(Px(qRound(left)), Px(qRound(top)));
+}
+
+void FormMain::FocusIfVisible(QWidget* widget)
+{
+    if (widget->isVisible())
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Default and cancel buttons ----
+
+void FormMain::SetDefaultButton(QPushButton* button)
+{
+    if (defaultButton == button)
+        return;
+    if (defaultButton)
+        defaultButton->setDefault(false);
+    defaultButton = button;
+    if (defaultButton)
+        defaultButton->setDefault(true);
+}
+
+void FormMain::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that no control took. The chat box keeps Enter as a line break itself.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if ((enter || escape) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (focusWidget() == TextMessageFromMe)
+            return;
+        QPushButton* button = escape ? cancelButton : nullptr;
+        if (enter) {
+            // A button with the focus takes Enter itself, as on any desktop.
+            button = qobject_cast<QPushButton*>(focusWidget());
+            if (!button)
+                button = defaultButton;
+        }
+        if (button && button->isVisible() && button->isEnabled())
+            button->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---- View menu ----
+
+void FormMain::ApplyColors()
+{
+    if (game.ValColorMe >= 0 && game.ValColorMe <= 5)
+        MnuViewMeColor1_Click(game.ValColorMe);
+    if (game.ValColorAdver >= 0 && game.ValColorAdver <= 5)
+        MnuViewAdverColor1_Click(game.ValColorAdver);
+}
+
+void FormMain::MnuViewMeColor1_Click(int index)
+{
+    game.ValColorMe = qint16(index);
+    for (int k = 0; k < 6; ++k)
+        MnuViewMeColor1[k]->setChecked(k == index);
+    colorMe = game.ColorTable[index];
+    ShowGroupColors();
+}
+
+void FormMain::MnuViewAdverColor1_Click(int index)
+{
+    game.ValColorAdver = qint16(index);
+    for (int k = 0; k < 6; ++k)
+        MnuViewAdverColor1[k]->setChecked(k == index);
+    colorAdver = game.ColorTable[index];
+    ShowGroupColors();
+}
+
+void FormMain::ShowGroupColors()
+{
+    const QColor me = ColorFromValue(colorMe, palette());
+    const QColor adver = ColorFromValue(colorAdver, palette());
+    for (QWidget* box : {static_cast<QWidget*>(TextSetNum), static_cast<QWidget*>(TextFromMe),
+                         static_cast<QWidget*>(TextMessageFromMe)})
+        SetTextColor(box, me);
+    for (QWidget* box : {static_cast<QWidget*>(TextMeNum), static_cast<QWidget*>(TextFromAdver),
+                         static_cast<QWidget*>(TextMessageFromAdver)})
+        SetTextColor(box, adver);
+}
+
+void FormMain::MnuViewSort1_Click(int index)
+{
+    MnuViewSort1[0]->setChecked(index == 0);
+    MnuViewSort1[1]->setChecked(index != 0);
+    const auto rebuild = [&](LogBox box, const QStringList& log, qint16 moves) {
+        QString text;
+        for (int k = 1; k <= moves; ++k) {
+            const QString line = k < log.size() ? log[k] : QString();
+            text = index == 0 ? line + text : text + line;
+        }
+        SetLogText(box, text);
+        if (index != 0)
+            SetLogCaret(box, int(text.size()));
+    };
+    rebuild(LogBox::FromMe, game.LogMe, game.MovesMe);
+    rebuild(LogBox::FromAdver, game.LogAdver, game.MovesAdver);
+}
+
+// ---- Help ----
+
+void FormMain::MnuHelpShow_Click()
+{
+    const QString message = OpenHelpFile(game.AppHelpFile, id.Dir, *shell);
+    if (!message.isEmpty())
+        MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void FormMain::MnuHelpAbout_Click()
+{
+    FormAbout about(id, windowIcon(), *shell, this);
+    about.exec();
+}
+
+// ---- Starting a game ----
+
+void FormMain::MnuGame_Click()
+{
+    MnuGameNewNet->setEnabled(NetworkPresent());
+}
+
+void FormMain::MnuGameNewComp_Click()
+{
+    if (game.GameState != 0 && FrameGameNew->isHidden() && !ConfirmEndGame())
+        return;
+    SetOuterWidth(ComputerGameWidth);
+    setWindowTitle(AppTitle());
+    LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
+    LabelStatus[1]->clear();
+    game.MovesMe = 0;
+    game.MovesAdver = 0;
+    FrameNetParam->hide();
+    FrameMe->hide();
+    FrameAdver->hide();
+    FrameChat->hide();
+    Label1[2]->setText(QStringLiteral("Загадайте любое число"));
+    Label1[1]->setText(QStringLiteral("(не более 8 знаков)"));
+    CentreFrame(FrameGameNew);
+    FrameGameNew->setTitle(QStringLiteral("Игра с компьютером "));
+    FrameGameNew->show();
+    SetDefaultButton(CommandGameNew);
+    TextGameNew->SetMaxLength(8);
+    TextGameNew->clear();
+    TextSetNum->clear();
+    TextSetNum->setReadOnly(false);
+    TextMeNum->clear();
+    TextFromMe->SetText(QString());
+    TextFromAdver->SetText(QString());
+    game.GameState = 1;
+    FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
+    FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
+    FocusIfVisible(TextGameNew);
+}
+
+void FormMain::CommandGameNew_Click()
+{
+    const QString t = TextGameNew->text();
+    if (t.isEmpty()) {
+        FocusIfVisible(TextGameNew);
+        return;
+    }
+    if (game.GameState == 1)
+        game.LenOfNum = qint16(t.size());
+    game.MsgLenOfNum = MsgLenOfNumFor(game.LenOfNum);
+    if (game.GameState == 2 && t.size() != game.LenOfNum) {
+        LabelStatus[0]->setText(game.MsgLenOfNum);
+        FocusIfVisible(TextGameNew);
+        return;
+    }
+    TextSetNum->SetMaxLength(game.LenOfNum);
+    TextMeNum->setText(t.trimmed());
+    if (game.GameState == 2)
+        rules.SendToAdver(QStringLiteral("NUM"), t);
+    FrameGameNew->hide();
+    FrameMe->show();
+    FrameAdver->show();
+    CommandSet->setEnabled(true);
+    SetDefaultButton(CommandSet);
+    setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
+                   + CountWord(game.LenOfNum));
+    if (game.GameState == 1) {
+        LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
+        rules.CompNewGame();
+    } else if (game.GameState == 2) {
+        FrameChat->show();
+        if (OptionServer[0]->isChecked()) {
+            LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
+        } else {
+            LabelStatus[0]->setText(QStringLiteral("Ход соперника"));
+            CommandSet->setEnabled(false);
+        }
+    }
+    FocusIfVisible(TextSetNum);
+}
+
+void FormMain::TextGameNew_Change()
+{
+    const int n = int(TextGameNew->text().size());
+    if (n == 0)
+        LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
+    else if (n <= 8)
+        LabelStatus[0]->setText(QStringLiteral("Число из ") + QString::number(n) + QLatin1Char(' ') + CountWord(n));
+}
+
+void FormMain::CommandSet_Click()
+{
+    rules.SubmitGuess();
+}
+
+void FormMain::OptionServer_Click(int index)
+{
+    const bool server = index == 0;
+    TextLenOfNum->setVisible(server);
+    Label5->setVisible(server);
+    TextIPAdver->setVisible(!server);
+    Label3->setVisible(!server);
+    FocusIfVisible(server ? static_cast<QWidget*>(TextLenOfNum) : static_cast<QWidget*>(TextIPAdver));
+}
+
+void FormMain::TextMessageFromMe_GotFocus()
+{
+    // Enter is a line break in the chat, not a guess.
+    if (defaultButton == CommandSet)
+        SetDefaultButton(nullptr);
+}
+
+void FormMain::TextMessageFromMe_LostFocus()
+{
+    SetDefaultButton(CommandSet);
+}
+
+// ---- Network play ----
+// The set-up ("Игра по сети", "Соединение..."), the socket's events and the chat's
+// sending are wired in here.
+
+void FormMain::MnuGameNewNet_Click() {}
+
+void FormMain::CommandConnection_Click() {}
+
+void FormMain::Winsock_ConnectionRequest(qint32 requestId)
+{
+    Q_UNUSED(requestId);
+}
+
+void FormMain::Winsock_DataArrival(qint32 bytesTotal)
+{
+    Q_UNUSED(bytesTotal);
+}
+
+void FormMain::Winsock_Close() {}
+
+void FormMain::TextMessageFromMe_Change() {}
+
+// ---- What the game rules read and write ----
+
+QString FormMain::TextSetNumText() const
+{
+    return TextSetNum->text();
+}
+
+void FormMain::SetTextSetNumText(const QString& text)
+{
+    TextSetNum->setText(text);
+}
+
+void FormMain::SetTextSetNumLocked(bool locked)
+{
+    TextSetNum->setReadOnly(locked);
+}
+
+bool FormMain::TextSetNumVisible() const
+{
+    return TextSetNum->isVisible();
+}
+
+void FormMain::FocusTextSetNum()
+{
+    FocusIfVisible(TextSetNum);
+}
+
+QString FormMain::TextMeNumText() const
+{
+    return TextMeNum->text();
+}
+
+MultiLineTextBox* FormMain::Log(LogBox box) const
+{
+    return box == LogBox::FromMe ? TextFromMe : TextFromAdver;
+}
+
+QString FormMain::LogText(LogBox box) const
+{
+    return Log(box)->Text();
+}
+
+void FormMain::SetLogText(LogBox box, const QString& text)
+{
+    Log(box)->SetText(text);
+}
+
+void FormMain::SetLogCaret(LogBox box, int position)
+{
+    Log(box)->SetSelStart(position);
+}
+
+void FormMain::SetStatus(const QString& text)
+{
+    LabelStatus[0]->setText(text);
+}
+
+void FormMain::SetMoveCounter(const QString& text)
+{
+    LabelStatus[1]->setText(text);
+}
+
+bool FormMain::CommandSetEnabled() const
+{
+    return CommandSet->isEnabled();
+}
+
+void FormMain::SetCommandSetEnabled(bool enabled)
+{
+    CommandSet->setEnabled(enabled);
+}
+
+bool FormMain::LatestMoveOnTop() const
+{
+    return MnuViewSort1[0]->isChecked();
+}
+
+bool FormMain::IsClient() const
+{
+    return OptionServer[1]->isChecked();
+}
+
+int FormMain::SocketState() const
+{
+    return winsock->State();
+}
+
+void FormMain::SocketSend(const QString& text)
+{
+    winsock->SendData(text);
+}
+
+void FormMain::ShowMessage(const QString& text)
+{
+    MsgBox(text);
 }

@@ -1,10 +1,187 @@
 #pragma once
 
-#include <QMainWindow>
+#include "rules/game_data.h"
+#include "rules/game_rules.h"
+#include "rules/game_window.h"
+#include "support/app_identity.h"
+#include "support/settings_file.h"
+#include "support/shell.h"
+#include "ui/message_box.h"
 
-// FormMain: the one main window of the program. It owns every control and all game state.
-class FormMain : public QMainWindow {
+#include <QMainWindow>
+#include <array>
+
+class DigitLineEdit;
+class LineControl;
+class MultiLineTextBox;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class Winsock;
+
+// FormMain: the one main window of the program. It owns every control, all game state
+// and the socket, and hands the game rules the few control properties they use.
+// Control-array items are named Name_index (LabelStatus_0, MnuViewMeColor1_3).
+class FormMain : public QMainWindow, public GameWindow {
     Q_OBJECT
 public:
-    explicit FormMain(QWidget* parent = nullptr);
+    explicit FormMain(const AppIdentity& identity = AppIdentity::Running(), QWidget* parent = nullptr);
+    ~FormMain() override;
+
+    // Seams for tests: the message boxes and the desktop shell. An empty handler and a
+    // null shell bring back the real ones. The shell is not owned.
+    void SetMessageBoxHandler(MsgBoxHandler handler);
+    void SetShell(Shell* replacement);
+
+    const GameData& Game() const { return game; }
+
+    // Every message box of the program goes through here.
+    MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+
+    bool ConfirmEndGame();
+    void ApplyColors();
+
+    // The outer width, frame included; the client area is this less the real frame.
+    void SetOuterWidth(int twips);
+    int OuterWidth() const { return outerWidthTwips; }
+    int ClientWidthPx() const;
+    int ClientHeightPx() const;
+
+    // The buttons that Enter and Esc press; nullptr for none.
+    void SetDefaultButton(QPushButton* button);
+    QPushButton* DefaultButton() const { return defaultButton; }
+    QPushButton* CancelButton() const { return cancelButton; }
+
+    // GameWindow
+    QString TextSetNumText() const override;
+    void SetTextSetNumText(const QString& text) override;
+    void SetTextSetNumLocked(bool locked) override;
+    bool TextSetNumVisible() const override;
+    void FocusTextSetNum() override;
+    QString TextMeNumText() const override;
+    QString LogText(LogBox box) const override;
+    void SetLogText(LogBox box, const QString& text) override;
+    void SetLogCaret(LogBox box, int position) override;
+    void SetStatus(const QString& text) override;
+    void SetMoveCounter(const QString& text) override;
+    bool CommandSetEnabled() const override;
+    void SetCommandSetEnabled(bool enabled) override;
+    bool LatestMoveOnTop() const override;
+    bool IsClient() const override;
+    int SocketState() const override;
+    void SocketSend(const QString& text) override;
+    void ShowMessage(const QString& text) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    void Load();
+    void Unload();
+
+    void MnuGame_Click();
+    void MnuGameNewComp_Click();
+    void MnuGameExit_Click();
+    void MnuViewSort1_Click(int index);
+    void MnuViewMeColor1_Click(int index);
+    void MnuViewAdverColor1_Click(int index);
+    void MnuHelpShow_Click();
+    void MnuHelpAbout_Click();
+    void CommandGameNew_Click();
+    void CommandSet_Click();
+    void TextGameNew_Change();
+    void OptionServer_Click(int index);
+    void TextMessageFromMe_GotFocus();
+    void TextMessageFromMe_LostFocus();
+
+    // Network play: the set-up, the socket's events and the chat are wired in here.
+    void MnuGameNewNet_Click();
+    void CommandConnection_Click();
+    void Winsock_ConnectionRequest(qint32 requestId);
+    void Winsock_DataArrival(qint32 bytesTotal);
+    void Winsock_Close();
+    void TextMessageFromMe_Change();
+
+    void StatusLayout();
+    void CentreFrame(QGroupBox* frame);
+    void FocusIfVisible(QWidget* widget);
+    void TakeFrameWidth();
+    void ShowGroupColors();
+    MultiLineTextBox* Log(LogBox box) const;
+
+    AppIdentity id;
+    GameData game;
+    GameRules rules;
+    SettingsFile settings;
+    DesktopShell desktopShell;
+    Shell* shell = &desktopShell;
+    MsgBoxHandler msgHandler;
+
+    int outerWidthTwips = 0;
+    int frameWidthPx = 0;       // left plus right border, known once shown
+    bool shownOnce = false;
+    bool unloaded = false;
+    QPushButton* defaultButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    quint32 colorMe = 0x00008000;     // the colour value each group shows
+    quint32 colorAdver = 0x00FF0000;
+
+    Winsock* winsock = nullptr;
+
+    QWidget* client = nullptr;
+    QGroupBox* FrameNetParam = nullptr;
+    QLineEdit* TextIPMe = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* TextIPAdver = nullptr;
+    QLabel* Label3 = nullptr;
+    DigitLineEdit* TextLenOfNum = nullptr;
+    QLabel* Label5 = nullptr;
+    std::array<QRadioButton*, 2> OptionServer{};
+    QPushButton* CommandConnection = nullptr;
+    QGroupBox* FrameChat = nullptr;
+    std::array<QLabel*, 2> Label2{};
+    MultiLineTextBox* TextMessageFromMe = nullptr;
+    MultiLineTextBox* TextMessageFromAdver = nullptr;
+    QGroupBox* FrameGameNew = nullptr;
+    std::array<QLabel*, 3> Label1{};
+    DigitLineEdit* TextGameNew = nullptr;
+    QPushButton* CommandGameNew = nullptr;
+    QGroupBox* FrameAdver = nullptr;
+    DigitLineEdit* TextSetNum = nullptr;
+    QPushButton* CommandSet = nullptr;
+    MultiLineTextBox* TextFromMe = nullptr;
+    QGroupBox* FrameMe = nullptr;
+    QLineEdit* TextMeNum = nullptr;
+    MultiLineTextBox* TextFromAdver = nullptr;
+    LineControl* Line1 = nullptr;
+    LineControl* Line2 = nullptr;
+    LineControl* Line3 = nullptr;
+    LineControl* Line4 = nullptr;
+    std::array<QLabel*, 2> LabelStatus{};
+
+    QMenu* MnuGame = nullptr;
+    QAction* MnuGameNewComp = nullptr;
+    QAction* MnuGameNewNet = nullptr;
+    QAction* MnuGameExit = nullptr;
+    QMenu* MnuView = nullptr;
+    QMenu* MnuViewSort = nullptr;
+    std::array<QAction*, 2> MnuViewSort1{};
+    QMenu* MnuViewMeColor = nullptr;
+    std::array<QAction*, 6> MnuViewMeColor1{};
+    QMenu* MnuViewAdverColor = nullptr;
+    std::array<QAction*, 6> MnuViewAdverColor1{};
+    QMenu* MnuHelp = nullptr;
+    QAction* MnuHelpShow = nullptr;
+    QAction* MnuHelpAbout = nullptr;
 };

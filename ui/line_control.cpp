@@ -1,0 +1,28 @@
+#include "ui/line_control.h"
+
+#include "support/colors.h"
+#include "support/twips.h"
+
+#include <QPainter>
+
+LineControl::LineControl(quint32 colorValue, QWidget* parent) : QWidget(parent), value(colorValue)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::Place(int x1Twips, int x2Twips, int yTwips, int thicknessPx)
+{
+    // A pen of even width covers more of its rows above the line than below.
+    setGeometry(Px(x1Twips), Px(yTwips) - thicknessPx / 2, Px(x2Twips) - Px(x1Twips), thicknessPx);
+}
+
+QColor LineControl::Color() const
+{
+    return ColorFromValue(value, palette());
+}
+
+void LineControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Color());
+}

@@ -1,0 +1,148 @@
+#include "ui/multi_line_text_box.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+QString ToWidget(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString FromWidget(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Length of a widget text once its line breaks are CR LF.
+int CrLfLength(const QString& widgetText)
+{
+    return int(widgetText.size() + widgetText.count(QLatin1Char('\n')) + widgetText.count(QChar::ParagraphSeparator));
+}
+
+} // namespace
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+}
+
+QString MultiLineTextBox::Text() const
+{
+    const QString now = toPlainText();
+    return now == shown ? logical : FromWidget(now);
+}
+
+void MultiLineTextBox::SetText(const QString& text)
+{
+    if (text == Text())
+        return;
+    logical = text;
+    setPlainText(ToWidget(text));
+    shown = toPlainText();
+}
+
+int MultiLineTextBox::SelStart() const
+{
+    const int widgetPos = textCursor().selectionStart();
+    return CrLfLength(toPlainText().left(widgetPos));
+}
+
+void MultiLineTextBox::SetSelStart(int position)
+{
+    // Each CR LF of the text is one character in the widget.
+    const QString t = Text();
+    position = qBound(0, position, int(t.size()));
+    int widgetPos = 0;
+    for (int i = 0; i < position; ++i) {
+        if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n'))
+            continue;
+        ++widgetPos;
+    }
+    QTextCursor c = textCursor();
+    c.setPosition(qMin(widgetPos, document()->characterCount() - 1));
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+int MultiLineTextBox::Room() const
+{
+    if (maxLen <= 0)
+        return INT_MAX;
+    const QTextCursor c = textCursor();
+    const int used = CrLfLength(toPlainText()) - CrLfLength(c.selectedText());
+    return qMax(0, maxLen - used);
+}
+
+// The longest start of text that fits the room left, never splitting a CR LF.
+QString MultiLineTextBox::Fitting(const QString& text) const
+{
+    const int room = Room();
+    const QString crlf = FromWidget(ToWidget(text));
+    if (crlf.size() <= room)
+        return text;
+    int cut = room;
+    if (cut > 0 && crlf[cut - 1] == QLatin1Char('\r'))
+        --cut;
+    return ToWidget(crlf.left(cut));
+}
+
+void MultiLineTextBox::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit GotFocus();
+}
+
+void MultiLineTextBox::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    emit LostFocus();
+}
+
+void MultiLineTextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (!isReadOnly() && maxLen > 0 && !event->matches(QKeySequence::Paste)) {
+        QString typed = event->text();
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            typed = QStringLiteral("\n");
+        const bool text = !typed.isEmpty() && (typed[0].unicode() >= 32 || typed[0] == QLatin1Char('\n')
+                                               || typed[0] == QLatin1Char('\t'));
+        if (text && Fitting(typed) != typed) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (maxLen <= 0 || event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(Fitting(event->commitString()), event->replacementStart(),
+                           event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
+}
+
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source->hasText())
+        return;
+    const QString kept = Fitting(source->text());
+    if (!kept.isEmpty())
+        insertPlainText(kept);
+}

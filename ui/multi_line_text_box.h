@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+// A multi-line text box whose text is the exact string the game and the peer see, with
+// CR LF line ends. QPlainTextEdit keeps paragraphs and gives back "\n", so the text set
+// by code is kept as it was given and the widget only shows it; what the user types is
+// read back with CR LF. Positions and the maximum length count in that CR LF text.
+class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr);
+
+    QString Text() const;
+    // Changes the widget (and so emits textChanged) only when the text differs.
+    void SetText(const QString& text);
+
+    // The caret as a position in Text(); the box scrolls to show it.
+    int SelStart() const;
+    void SetSelStart(int position);
+
+    // At most n characters typed or pasted; 0 means no limit.
+    void SetMaxLength(int n) { maxLen = n; }
+    int MaxLength() const { return maxLen; }
+
+signals:
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int Room() const;
+    QString Fitting(const QString& text) const;
+
+    QString logical;   // the text last set by code
+    QString shown;     // what the widget held right after that
+    int maxLen = 0;
+};
