@@ -206,7 +206,7 @@ void TestSettingsFile::startUp_data()
     valid("leading zeros", DefaultFile + "LocalPortNum=0000000000000000000000007\r\n", port(7));
 
     // Values that do not convert leave the field as the line before set it.
-    for (const char* value : {"abc", "", "-", "+", "1.5", "0x10", "1e3", "5 5", "\xB9" "5", "32768", "-32769",
+    for (const char* value : {"abc", "", "-", "+", "1.5", "0x10", "1e3", "5 5", "\xB9\x35", "32768", "-32769",
                               "99999999999999999999"})
         valid(qPrintable(QStringLiteral("ValColorMe=[%1] kept").arg(QString::fromLatin1(value))),
               DefaultFile + "ValColorMe=" + value + "\r\n", Defaults());
