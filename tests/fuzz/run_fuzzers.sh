@@ -8,7 +8,7 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 shopt -s nullglob
 ran=0
 for fuzzer in "$build"/fuzz_*; do
-    [ -x "$fuzzer" ] || continue
+    [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
