@@ -237,7 +237,12 @@ void NetPlay::GameNewStarted()
 
 void NetPlay::WinsockDataArrival(qint32)
 {
-    receiver.Feed(sock.GetData());
+    Receive(sock.GetData());
+}
+
+void NetPlay::Receive(const QString& text)
+{
+    receiver.Feed(text);
     // The length is read anew for every message: a CCC changes it for those after it.
     while (auto message = receiver.Next(g.LenOfNum))
         Dispatch(*message);

@@ -1,0 +1,52 @@
+// The receipt of the peer's bytes, from arbitrary chunks through the boundary finder to the
+// dispatch into the game, with a fake window and no connection.
+//
+// Input: one byte of set-up (bit 0 client, bits 1-4 N), then chunks, each a length byte and
+// that many bytes; a length of 0 stands for the user pressing "Начать игру".
+
+#include "net/net_play.h"
+#include "net/wire_codec.h"
+#include "tests/net/fake_net_window.h"
+
+#include <QCoreApplication>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    GameData g;
+    FakeNetWindow w;
+    GameRules rules(g, w);
+    Winsock sock;
+    NetPlay net(g, rules, sock, w, w);
+    w.Client = data[0] & 1;
+    g.LenOfNum = qint16((data[0] >> 1) & 0x0f);
+    g.GameState = 2;
+    w.Frames[NetFrame::GameNew] = true;
+
+    size_t pos = 1;
+    while (pos < size) {
+        const size_t len = data[pos++];
+        if (len == 0) {
+            w.TextMeNum = QString(qMax<int>(g.LenOfNum, 1), u'5');
+            net.GameNewStarted();
+            continue;
+        }
+        const size_t take = qMin(len, size - pos);
+        net.Receive(WireCodec::Decode(QByteArray(reinterpret_cast<const char*>(data + pos), qsizetype(take))));
+        pos += take;
+        if (w.TextMessageFromAdver.size() > WireReceiver::MaxChatLength)
+            std::abort();
+    }
+    if (g.GameState == 2 && (g.LenOfNum < 0 || g.LenOfNum > 15))
+        std::abort();  // only a length of 1 to 8 is ever taken from the peer
+    return 0;
+}
