@@ -81,12 +81,33 @@ void DigitLineEdit::keyPressEvent(QKeyEvent* event)
 
 void DigitLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, this, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { PasteFiltered(QClipboard::Clipboard); });
-    }
+    // Built here rather than taken from QLineEdit, so that its Paste goes through the
+    // filter and the menu reads in Russian even without Qt's translations.
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !isReadOnly();
+    const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QString caption = text;
+        if (key != QKeySequence::UnknownKey)
+            caption += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(caption);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(QStringLiteral("&Отменить действие"), QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
+    add(QStringLiteral("&Повторить действие"), QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
+    menu->addSeparator();
+    add(QStringLiteral("&Вырезать"), QKeySequence::Cut, editable && hasSelectedText(), &QLineEdit::cut);
+    add(QStringLiteral("&Копировать"), QKeySequence::Copy, hasSelectedText(), &QLineEdit::copy);
+    add(QStringLiteral("В&ставить"), QKeySequence::Paste,
+        editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { PasteFiltered(QClipboard::Clipboard); })
+        ->setObjectName(QStringLiteral("edit-paste"));
+    add(QStringLiteral("Удалить"), QKeySequence::UnknownKey, editable && hasSelectedText(), &QLineEdit::del);
+    menu->addSeparator();
+    add(QStringLiteral("Выделить всё"), QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
+        &QLineEdit::selectAll);
     menu->popup(event->globalPos());
 }
 

@@ -53,23 +53,24 @@ void MultiLineTextBox::SetText(const QString& text)
     shown = toPlainText();
 }
 
+// Each CR LF of the text is one character in the widget; a lone CR or LF is one too.
 int MultiLineTextBox::SelStart() const
 {
+    const QString t = Text();
     const int widgetPos = textCursor().selectionStart();
-    return CrLfLength(toPlainText().left(widgetPos));
+    int i = 0;
+    for (int w = 0; w < widgetPos && i < t.size(); ++w)
+        i += t.mid(i, 2) == QLatin1String("\r\n") ? 2 : 1;
+    return i;
 }
 
 void MultiLineTextBox::SetSelStart(int position)
 {
-    // Each CR LF of the text is one character in the widget.
     const QString t = Text();
     position = qBound(0, position, int(t.size()));
     int widgetPos = 0;
-    for (int i = 0; i < position; ++i) {
-        if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n'))
-            continue;
-        ++widgetPos;
-    }
+    for (int i = 0; i < position; ++widgetPos)
+        i += t.mid(i, 2) == QLatin1String("\r\n") && i + 1 < position ? 2 : 1;
     QTextCursor c = textCursor();
     c.setPosition(qMin(widgetPos, document()->characterCount() - 1));
     setTextCursor(c);

@@ -1,0 +1,583 @@
+// Drives the real main window offscreen; message boxes are answered through its seam.
+#include "net/network_presence.h"
+#include "support/settings_file.h"
+#include "support/twips.h"
+#include "tests/rules/replayed_picks.h"
+#include "ui/digit_line_edit.h"
+#include "ui/line_control.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/multi_line_text_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QColor Green(0, 128, 0);
+const QColor Blue(0, 0, 255);
+
+// One program run in a directory of its own, with every message box recorded and
+// answered from a list (No when the list is empty).
+struct Run {
+    explicit Run(QTemporaryDir& dir) : id{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11} {}
+
+    void Start(bool show = true)
+    {
+        form = std::make_unique<FormMain>(id);
+        form->SetMessageBoxHandler([this](const MsgRequest& r) {
+            boxes.append(r);
+            if (r.buttons == MsgButtons::Ok)
+                return MsgAnswer::Ok;
+            return answers.isEmpty() ? MsgAnswer::No : answers.takeFirst();
+        });
+        if (show) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        }
+    }
+
+    template <class T> T* Get(const char* name) const
+    {
+        T* w = form->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
+    QString Log(const char* name) const { return Get<MultiLineTextBox>(name)->Text(); }
+    QColor TextColor(const char* name) const { return Get<QWidget>(name)->palette().color(QPalette::Text); }
+
+    // Keys as the user presses them, into whatever has the focus.
+    void Type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    void NewComputerGame(const QString& number)
+    {
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        Type(number);
+        Press(Qt::Key_Return);
+    }
+
+    SettingsRecord Saved() const
+    {
+        SettingsRecord r;
+        SettingsFile(id).ReadSettings(r);
+        return r;
+    }
+
+    AppIdentity id;
+    std::unique_ptr<FormMain> form;
+    QList<MsgRequest> boxes;
+    QList<MsgAnswer> answers;
+};
+
+const QString Confirm = QStringLiteral("Закончить текущую игру?");
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesFileAndShowsDesign();
+    void settingsPutIntoControls();
+    void colourIndexOutsideTableKeepsDesign();
+    void blackFollowsColourScheme();
+    void reorderingLogsAfterThreeGuesses();
+    void newComputerGameDuringGameAsks();
+    void hintsWhileTyping();
+    void guessBoxKeepsToDigitsAndLength();
+    void wholeGameByKeyboard();
+    void enterAndEscapeButtons();
+    void closingAsksOnlyDuringGame_data();
+    void closingAsksOnlyDuringGame();
+    void statusLineFollowsWidth();
+    void gameMenuChecksNetwork();
+    void realBoxIsPlainRussianAndDefaultsToNo();
+};
+
+void MainWindowTest::firstStartWritesFileAndShowsDesign()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start(false);
+    // Written at start-up, before the window is shown.
+    QVERIFY(QFile::exists(SettingsFile(run.id).Path()));
+    QCOMPARE(run.Saved().ValColorMe, qint16(2));
+
+    for (const char* box : {"TextSetNum", "TextFromMe", "TextMessageFromMe"})
+        QCOMPARE(run.TextColor(box), Green);
+    for (const char* box : {"TextMeNum", "TextFromAdver", "TextMessageFromAdver"})
+        QCOMPARE(run.TextColor(box), Blue);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(run.Get<QAction>(qPrintable(QStringLiteral("MnuViewMeColor1_%1").arg(i)))->isChecked(), i == 2);
+        QCOMPARE(run.Get<QAction>(qPrintable(QStringLiteral("MnuViewAdverColor1_%1").arg(i)))->isChecked(), i == 1);
+    }
+    QVERIFY(run.Get<QAction>("MnuViewSort1_0")->isChecked());
+    QVERIFY(!run.Get<QAction>("MnuViewSort1_1")->isChecked());
+
+    run.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(run.form.get()));
+    for (const char* frame : {"FrameNetParam", "FrameChat", "FrameGameNew", "FrameAdver", "FrameMe"})
+        QVERIFY2(!run.Get<QGroupBox>(frame)->isVisible(), frame);
+    QCOMPARE(run.Status(), QStringLiteral("Готов к игре"));
+    QCOMPARE(run.Get<QLabel>("LabelStatus_1")->text(), QString());
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов"));
+    QVERIFY(!run.form->windowIcon().isNull());
+    // The outer width includes the frame, whatever the platform draws.
+    QCOMPARE(run.form->frameGeometry().width(), Px(6470));
+    QCOMPARE(run.form->width(), run.form->ClientWidthPx());
+    QCOMPARE(run.form->minimumSize(), run.form->maximumSize());
+    QVERIFY(run.boxes.isEmpty());
+}
+
+void MainWindowTest::settingsPutIntoControls()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    SettingsRecord r;
+    SettingsFile(run.id).DefaultSettings(r);
+    r.SortStep = false;
+    r.OptionServer = false;
+    r.TextIPAdver = QStringLiteral("10.0.0.5");
+    r.TextLenOfNum = QStringLiteral("12");   // more than the box takes by typing; kept as read
+    SettingsFile(run.id).WriteSettings(r);
+
+    run.Start();
+    QVERIFY(run.Get<QAction>("MnuViewSort1_1")->isChecked());
+    QVERIFY(!run.Get<QAction>("MnuViewSort1_0")->isChecked());
+    QVERIFY(run.Get<QRadioButton>("OptionServer_1")->isChecked());
+    QVERIFY(run.Get<QLineEdit>("TextIPAdver")->isVisibleTo(run.Get<QWidget>("FrameNetParam")));
+    QVERIFY(run.Get<QLabel>("Label3")->isVisibleTo(run.Get<QWidget>("FrameNetParam")));
+    QVERIFY(run.Get<QLineEdit>("TextLenOfNum")->isHidden());
+    QVERIFY(run.Get<QLabel>("Label5")->isHidden());
+    QCOMPARE(run.Get<QLineEdit>("TextIPAdver")->text(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(run.Get<QLineEdit>("TextLenOfNum")->text(), QStringLiteral("12"));
+
+    run.form->close();
+    const SettingsRecord saved = run.Saved();
+    QCOMPARE(saved.SortStep, false);
+    QCOMPARE(saved.OptionServer, false);
+    QCOMPARE(saved.TextIPAdver, QStringLiteral("10.0.0.5"));
+    QCOMPARE(saved.TextLenOfNum, QStringLiteral("12"));
+}
+
+void MainWindowTest::colourIndexOutsideTableKeepsDesign()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    SettingsRecord r;
+    SettingsFile(run.id).DefaultSettings(r);
+    r.ValColorMe = 9;
+    r.ValColorAdver = 5;
+    SettingsFile(run.id).WriteSettings(r);
+
+    run.Start();
+    QCOMPARE(run.TextColor("TextFromMe"), Green);
+    QVERIFY(run.Get<QAction>("MnuViewMeColor1_2")->isChecked());
+    QCOMPARE(run.TextColor("TextFromAdver"), QColor(0x80, 0, 0x80));
+    QVERIFY(run.Get<QAction>("MnuViewAdverColor1_5")->isChecked());
+    QVERIFY(!run.Get<QAction>("MnuViewAdverColor1_1")->isChecked());
+    run.form->close();
+    QCOMPARE(run.Saved().ValColorMe, qint16(9));
+
+    // Picking a colour replaces the stored 9.
+    run.Start();
+    run.Get<QAction>("MnuViewMeColor1_3")->trigger();
+    QCOMPARE(run.TextColor("TextSetNum"), QColor(0xC0, 0, 0));
+    QVERIFY(!run.Get<QAction>("MnuViewMeColor1_2")->isChecked());
+    run.form->close();
+    QCOMPARE(run.Saved().ValColorMe, qint16(3));
+}
+
+void MainWindowTest::blackFollowsColourScheme()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    const QPalette original = QApplication::palette();
+    run.Get<QAction>("MnuViewAdverColor1_0")->trigger();
+    QCOMPARE(run.TextColor("TextMeNum"), original.color(QPalette::ButtonText));
+
+    QPalette scheme = original;
+    scheme.setColor(QPalette::ButtonText, QColor(200, 210, 220));
+    QApplication::setPalette(scheme);
+    QTRY_COMPARE(run.TextColor("TextMessageFromAdver"), QColor(200, 210, 220));   // the window hears of it by an event
+    QCOMPARE(run.TextColor("TextFromMe"), Green);
+    QApplication::setPalette(original);
+}
+
+void MainWindowTest::reorderingLogsAfterThreeGuesses()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    // Both orders with empty logs leave them empty.
+    run.Get<QAction>("MnuViewSort1_1")->trigger();
+    run.Get<QAction>("MnuViewSort1_0")->trigger();
+    QCOMPARE(run.Log("TextFromMe"), QString());
+
+    ReplayedPicks picks(run.form->Game(), QStringLiteral("000") + QStringLiteral("123"));
+    run.NewComputerGame(QStringLiteral("999"));
+    for (const char* guess : {"123", "456", "789"}) {
+        run.Type(QLatin1String(guess));
+        run.Press(Qt::Key_Return);
+    }
+    const QString me1 = QStringLiteral("123  0б  0к  (1)\r\n");
+    const QString me2 = QStringLiteral("456  0б  0к  (2)\r\n");
+    const QString me3 = QStringLiteral("789  0б  0к  (3)\r\n");
+    const QString ad1 = QStringLiteral("111  0б  0к  (1)\r\n");
+    const QString ad2 = QStringLiteral("222  0б  0к  (2)\r\n");
+    const QString ad3 = QStringLiteral("333  0б  0к  (3)\r\n");
+    QCOMPARE(run.Log("TextFromMe"), me3 + me2 + me1);
+
+    run.Get<QAction>("MnuViewSort1_1")->trigger();
+    QVERIFY(run.Get<QAction>("MnuViewSort1_1")->isChecked());
+    QVERIFY(!run.Get<QAction>("MnuViewSort1_0")->isChecked());
+    QCOMPARE(run.Log("TextFromMe"), me1 + me2 + me3);
+    QCOMPARE(run.Log("TextFromAdver"), ad1 + ad2 + ad3);
+    QCOMPARE(run.Get<MultiLineTextBox>("TextFromMe")->SelStart(), int((me1 + me2 + me3).size()));
+    QCOMPARE(run.Get<MultiLineTextBox>("TextFromAdver")->SelStart(), int((ad1 + ad2 + ad3).size()));
+    // The widget shows one line per guess, without stray carriage returns.
+    QCOMPARE(run.Get<MultiLineTextBox>("TextFromMe")->toPlainText(),
+             QStringLiteral("123  0б  0к  (1)\n456  0б  0к  (2)\n789  0б  0к  (3)\n"));
+
+    run.Get<QAction>("MnuViewSort1_0")->trigger();
+    QCOMPARE(run.Log("TextFromMe"), me3 + me2 + me1);
+    QCOMPARE(run.Log("TextFromAdver"), ad3 + ad2 + ad1);
+
+    // A new game counts from 0: re-ordering then leaves the logs empty.
+    run.answers = {MsgAnswer::Yes};
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    run.Get<QAction>("MnuViewSort1_1")->trigger();
+    QCOMPARE(run.Log("TextFromMe"), QString());
+    QCOMPARE(run.Log("TextFromAdver"), QString());
+}
+
+void MainWindowTest::newComputerGameDuringGameAsks()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    // During the number entry there is no question.
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QVERIFY(run.boxes.isEmpty());
+
+    ReplayedPicks picks(run.form->Game(), QStringLiteral("000") + QStringLiteral("1"));
+    run.Type(QStringLiteral("999"));
+    run.Press(Qt::Key_Return);
+    run.Type(QStringLiteral("123"));
+    run.Press(Qt::Key_Return);
+    run.Type(QStringLiteral("45"));
+    const QString log = run.Log("TextFromMe");
+
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QCOMPARE(run.boxes.size(), 1);
+    QCOMPARE(run.boxes[0].text, Confirm);
+    QCOMPARE(run.boxes[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(run.boxes[0].icon, MsgIcon::Question);
+    // No: nothing changed.
+    QVERIFY(run.Get<QGroupBox>("FrameAdver")->isVisible());
+    QVERIFY(!run.Get<QGroupBox>("FrameGameNew")->isVisible());
+    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QCOMPARE(run.form->Game().MovesMe, qint16(1));
+    QCOMPARE(run.Log("TextFromMe"), log);
+    QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("45"));
+    QCOMPARE(run.Status(), QStringLiteral("Ваш ход"));
+
+    run.answers = {MsgAnswer::Yes};
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QCOMPARE(run.boxes.size(), 2);
+    QVERIFY(run.Get<QGroupBox>("FrameGameNew")->isVisible());
+    QVERIFY(!run.Get<QGroupBox>("FrameAdver")->isVisible());
+    QCOMPARE(run.Get<QGroupBox>("FrameGameNew")->title(), QStringLiteral("Игра с компьютером "));
+    QCOMPARE(run.Get<QGroupBox>("FrameMe")->title(), QStringLiteral("Компьютер разгадывает "));
+    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QCOMPARE(run.form->Game().MovesMe, qint16(0));
+    QCOMPARE(run.Log("TextFromMe"), QString());
+    QCOMPARE(run.Log("TextFromAdver"), QString());
+    QCOMPARE(run.Get<QLabel>("LabelStatus_1")->text(), QString());
+    QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QString());
+    QVERIFY(!run.Get<QLineEdit>("TextSetNum")->isReadOnly());
+    QCOMPARE(run.Get<QLineEdit>("TextMeNum")->text(), QString());
+    QCOMPARE(run.Status(), QStringLiteral("Загадайте число"));
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов"));
+    QCOMPARE(QApplication::focusWidget(), run.Get<QWidget>("TextGameNew"));
+    // Centred in the client area.
+    const QRect frame = run.Get<QGroupBox>("FrameGameNew")->geometry();
+    QCOMPARE(frame.left(), Px((ToTwips(run.form->ClientWidthPx()) - 3015) / 2));
+    QCOMPARE(frame.top(), Px((5055 - 1995) / 2));
+}
+
+void MainWindowTest::hintsWhileTyping()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QCOMPARE(run.Status(), QStringLiteral("Загадайте число"));
+    const QStringList hints = {QStringLiteral("Число из 1 цифры"), QStringLiteral("Число из 2 цифр"),
+                               QStringLiteral("Число из 3 цифр")};
+    for (int i = 0; i < 3; ++i) {
+        run.Type(QString::number(i + 1));
+        QCOMPARE(run.Status(), hints[i]);
+    }
+    run.Press(Qt::Key_Backspace);
+    QCOMPARE(run.Status(), hints[1]);
+    run.Press(Qt::Key_Backspace);
+    run.Press(Qt::Key_Backspace);
+    QCOMPARE(run.Status(), QStringLiteral("Загадайте число"));
+
+    // An empty box: the button only puts the focus back, the status stays.
+    run.Get<QPushButton>("CommandGameNew")->setFocus();
+    run.Get<QLabel>("LabelStatus_0")->setText(QStringLiteral("x"));
+    run.Get<QPushButton>("CommandGameNew")->click();
+    QCOMPARE(run.Status(), QStringLiteral("x"));
+    QCOMPARE(QApplication::focusWidget(), run.Get<QWidget>("TextGameNew"));
+    QVERIFY(run.Get<QGroupBox>("FrameGameNew")->isVisible());
+}
+
+void MainWindowTest::guessBoxKeepsToDigitsAndLength()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    ReplayedPicks picks(run.form->Game(), QStringLiteral("0"));
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    run.Type(QStringLiteral("0a7 -"));
+    QCOMPARE(run.Get<QLineEdit>("TextGameNew")->text(), QStringLiteral("07"));
+    run.Type(QStringLiteral("123456789"));
+    QCOMPARE(run.Get<QLineEdit>("TextGameNew")->text(), QStringLiteral("07123456"));
+    run.Get<QLineEdit>("TextGameNew")->setText(QStringLiteral("0"));
+    run.Press(Qt::Key_Return);
+    // A single 0 is a number of one digit.
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов - Число из 1 цифры"));
+    QCOMPARE(run.form->Game().MsgLenOfNum, QStringLiteral("В числе должно быть 1 цифра"));
+    QCOMPARE(run.Get<QLineEdit>("TextMeNum")->text(), QStringLiteral("0"));
+    run.Type(QStringLiteral("x45"));
+    QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("4"));
+}
+
+void MainWindowTest::wholeGameByKeyboard()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    // The computer hides 305 and picks the digits 5, then 3.
+    ReplayedPicks picks(run.form->Game(), QStringLiteral("305") + QStringLiteral("53"));
+    run.NewComputerGame(QStringLiteral("303"));
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов - Число из 3 цифр"));
+    QCOMPARE(run.Status(), QStringLiteral("Ваш ход"));
+    QCOMPARE(run.Get<QLineEdit>("TextMeNum")->text(), QStringLiteral("303"));
+    QVERIFY(run.Get<QGroupBox>("FrameMe")->isVisible());
+    QVERIFY(run.Get<QGroupBox>("FrameAdver")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), run.Get<QWidget>("TextSetNum"));
+
+    // A guess of the wrong length only reminds of N.
+    run.Type(QStringLiteral("12"));
+    run.Press(Qt::Key_Return);
+    QCOMPARE(run.Status(), QStringLiteral("В числе должно быть 3 цифры"));
+    QCOMPARE(run.form->Game().MovesMe, qint16(0));
+
+    run.Type(QStringLiteral("3"));
+    run.Press(Qt::Key_Return);
+    QCOMPARE(run.Log("TextFromMe"), QStringLiteral("123  0б  1к  (1)\r\n"));
+    QCOMPARE(run.Log("TextFromAdver"), QStringLiteral("555  0б  0к  (1)\r\n"));
+    QCOMPARE(run.Get<QLabel>("LabelStatus_1")->text(), QStringLiteral("Ходов: 1 "));
+    QCOMPARE(run.Status(), QStringLiteral("Ваш ход"));
+    QVERIFY(run.boxes.isEmpty());
+
+    run.Type(QStringLiteral("305"));
+    run.Press(Qt::Key_Return);
+    QCOMPARE(run.Log("TextFromMe"), QStringLiteral("305  3б  0к  (2)\r\n123  0б  1к  (1)\r\n"));
+    QCOMPARE(run.Log("TextFromAdver"), QStringLiteral("333  2б  0к  (2)\r\n555  0б  0к  (1)\r\n"));
+    QCOMPARE(run.boxes.size(), 1);
+    QCOMPARE(run.boxes[0].text, QStringLiteral("Поздравляю Вас!\r\nВы разгадали число компьютера 305"));
+    QCOMPARE(run.boxes[0].buttons, MsgButtons::Ok);
+    QCOMPARE(run.boxes[0].icon, MsgIcon::None);
+    QCOMPARE(run.Status(), QStringLiteral("Вы выиграли!"));
+    QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("305"));
+    QVERIFY(run.Get<QLineEdit>("TextSetNum")->isReadOnly());
+    QCOMPARE(run.form->Game().GameState, qint16(0));
+    QVERIFY(picks.exhausted());
+
+    // Enter after the end changes nothing; a new game asks nothing.
+    run.Press(Qt::Key_Return);
+    QCOMPARE(run.form->Game().MovesMe, qint16(2));
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QCOMPARE(run.boxes.size(), 1);
+    QVERIFY(run.Get<QGroupBox>("FrameGameNew")->isVisible());
+}
+
+void MainWindowTest::enterAndEscapeButtons()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    ReplayedPicks picks(run.form->Game(), QStringLiteral("0000") + QStringLiteral("1"));
+    // Esc outside the number entry presses nothing.
+    QTest::keyClick(run.form.get(), Qt::Key_Escape);
+    QCOMPARE(run.form->Game().GameState, qint16(0));
+
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QCOMPARE(run.form->DefaultButton(), run.Get<QPushButton>("CommandGameNew"));
+    QCOMPARE(run.form->CancelButton(), run.Get<QPushButton>("CommandGameNew"));
+    run.Type(QStringLiteral("9999"));
+    run.Press(Qt::Key_Escape);   // the cancel button starts the game too
+    QVERIFY(run.Get<QGroupBox>("FrameAdver")->isVisible());
+    QCOMPARE(run.form->DefaultButton(), run.Get<QPushButton>("CommandSet"));
+
+    // Enter from a log box presses the default button.
+    run.Type(QStringLiteral("1234"));
+    run.Get<QWidget>("TextFromMe")->setFocus();
+    run.Press(Qt::Key_Enter);
+    QCOMPARE(run.form->Game().MovesMe, qint16(1));
+
+    // The chat box keeps Enter as a line break; the default button returns when it loses the focus.
+    auto* chat = run.Get<MultiLineTextBox>("TextMessageFromMe");
+    run.Get<QWidget>("FrameChat")->show();
+    chat->setFocus();
+    QCOMPARE(run.form->DefaultButton(), nullptr);
+    run.Get<QLineEdit>("TextSetNum")->setText(QStringLiteral("5678"));
+    QTest::keyClicks(chat, QStringLiteral("ab"));
+    QTest::keyClick(chat, Qt::Key_Return);
+    QTest::keyClick(chat, Qt::Key_C);
+    QTest::keyClick(chat, Qt::Key_Escape);
+    QCOMPARE(chat->Text(), QStringLiteral("ab\r\nc"));
+    QCOMPARE(run.form->Game().MovesMe, qint16(1));
+    run.Get<QWidget>("TextSetNum")->setFocus();
+    QCOMPARE(run.form->DefaultButton(), run.Get<QPushButton>("CommandSet"));
+}
+
+void MainWindowTest::closingAsksOnlyDuringGame_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("idle") << "idle" << false;
+    QTest::newRow("hiding a number") << "entry" << true;
+    QTest::newRow("game running") << "game" << true;
+    QTest::newRow("game over") << "over" << false;
+}
+
+void MainWindowTest::closingAsksOnlyDuringGame()
+{
+    QFETCH(QString, phase);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    ReplayedPicks picks(run.form->Game(), QStringLiteral("7") + QStringLiteral("1"));
+    if (phase != QLatin1String("idle"))
+        QTest::keyClick(run.form.get(), Qt::Key_F2);
+    if (phase == QLatin1String("game") || phase == QLatin1String("over"))
+        run.NewComputerGame(QStringLiteral("8"));
+    if (phase == QLatin1String("over")) {
+        run.Type(QStringLiteral("7"));
+        run.Press(Qt::Key_Return);
+        QCOMPARE(run.form->Game().GameState, qint16(0));
+        run.boxes.clear();
+    }
+    run.Get<QAction>("MnuViewAdverColor1_4")->trigger();
+
+    // "Выход" and the close box are one close request.
+    run.Get<QAction>("MnuGameExit")->trigger();
+    if (asks) {
+        QCOMPARE(run.boxes.size(), 1);
+        QCOMPARE(run.boxes[0].text, Confirm);
+        QVERIFY(run.form->isVisible());
+        QCOMPARE(run.Saved().ValColorAdver, qint16(1));
+        run.answers = {MsgAnswer::Yes};
+        QVERIFY(run.form->close());
+        QCOMPARE(run.boxes.size(), 2);
+        QCOMPARE(run.form->Game().GameState, qint16(0));
+    } else {
+        QVERIFY(run.boxes.isEmpty());
+    }
+    QVERIFY(!run.form->isVisible());
+    QCOMPARE(run.Saved().ValColorAdver, qint16(4));
+}
+
+void MainWindowTest::statusLineFollowsWidth()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    auto* status = run.Get<QLabel>("LabelStatus_0");
+    auto* counter = run.Get<QLabel>("LabelStatus_1");
+    const int frame = run.form->frameGeometry().width() - run.form->width();
+    QCOMPARE(counter->geometry().right() + 1, Px(6470) - frame);
+    QCOMPARE(status->geometry().right() + 1, counter->x());
+    QCOMPARE(status->x(), Px(60));
+
+    run.form->SetOuterWidth(9660);
+    QCOMPARE(run.form->frameGeometry().width(), Px(9660));
+    QCOMPARE(counter->x(), Px(9660) - frame - Px(1035));
+    QCOMPARE(counter->width(), Px(1035));
+    QCOMPARE(status->width(), Px(9660) - frame - Px(1035) - Px(60));
+    // At this width the chat frame fits whole; at 6470 it starts beyond the edge.
+    QVERIFY(run.Get<QWidget>("FrameChat")->geometry().right() < run.form->ClientWidthPx());
+
+    run.form->setWindowState(Qt::WindowMinimized);
+    run.form->SetOuterWidth(6470);
+    QCOMPARE(counter->x(), Px(9660) - frame - Px(1035));
+    run.form->setWindowState(Qt::WindowNoState);
+    QCOMPARE(counter->x(), Px(6470) - frame - Px(1035));
+}
+
+void MainWindowTest::gameMenuChecksNetwork()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    auto* item = run.Get<QAction>("MnuGameNewNet");
+    QVERIFY(item->isEnabled());
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F3));
+    item->setEnabled(!NetworkPresent());
+    emit run.Get<QMenu>("MnuGame")->aboutToShow();
+    QCOMPARE(item->isEnabled(), NetworkPresent());
+}
+
+void MainWindowTest::realBoxIsPlainRussianAndDefaultsToNo()
+{
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(box->windowTitle(), box->text(), box->button(QMessageBox::Yes)->text(),
+                        box->button(QMessageBox::No)->text())
+                   .arg(box->textFormat() == Qt::PlainText)
+                   .arg(box->defaultButton() == box->button(QMessageBox::No));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const MsgAnswer answer =
+        ShowMsgBox(nullptr, {QStringLiteral("<b>12</b>\r\nдва"), MsgButtons::YesNo, MsgIcon::Question});
+    QCOMPARE(seen, QStringLiteral("Цифролов|<b>12</b>\nдва|Да|Нет|1|1"));
+    QCOMPARE(answer, MsgAnswer::No);
+
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->button(QMessageBox::Ok)->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QCOMPARE(ShowMsgBox(nullptr, {QStringLiteral("x"), MsgButtons::Ok, MsgIcon::Exclamation}), MsgAnswer::Ok);
+    QCOMPARE(seen, QStringLiteral("ОК"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

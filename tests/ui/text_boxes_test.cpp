@@ -1,0 +1,178 @@
+// The digit boxes' key filter and paste filter, and the CR LF text of the multi-line boxes.
+#include "ui/digit_line_edit.h"
+#include "ui/multi_line_text_box.h"
+#include "ui/russian_translation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QLineEdit>
+
+#include <memory>
+
+class TextBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keyFilter_data();
+    void keyFilter();
+    void pasteFilter_data();
+    void pasteFilter();
+    void contextMenuPastesFilteredInRussian();
+    void textSetByCodeIsKept();
+    void multiLineKeepsCrLf();
+    void multiLineLimit();
+};
+
+void TextBoxesTest::keyFilter_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("digits pass, letters, blanks and signs do not") << "09" << 8 << "1a 2-+3." << "123";
+    QTest::newRow("0 and 9 pass") << "09" << 8 << "09" << "09";
+    QTest::newRow("no more than the length") << "09" << 8 << "1234567890" << "12345678";
+    QTest::newRow("number length: 0 and 9 do not pass") << "18" << 1 << "09" << "";
+    QTest::newRow("number length: one digit of 1 to 8") << "18" << 1 << "85" << "8";
+}
+
+void TextBoxesTest::keyFilter()
+{
+    QFETCH(QString, range);
+    QFETCH(int, maxLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    DigitLineEdit box(range[0], range[1], maxLength);
+    QTest::keyClicks(&box, typed);
+    QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Я"));
+    QApplication::sendEvent(&box, &cyrillic);
+    QCOMPARE(box.text(), kept);
+    if (!kept.isEmpty()) {
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), kept.chopped(1));
+    }
+}
+
+void TextBoxesTest::pasteFilter_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("only the digits") << "09" << "9" << -1 << "x1-2 3y4" << "91234";
+    QTest::newRow("cut to the room left") << "09" << "123456" << -1 << "7890" << "12345678";
+    QTest::newRow("a selection makes room") << "09" << "12345678" << 4 << "a9b9" << "123499";
+    QTest::newRow("nothing to paste") << "09" << "12" << -1 << "abc" << "12";
+    QTest::newRow("number length") << "18" << "" << -1 << "09 7 6" << "7";
+}
+
+void TextBoxesTest::pasteFilter()
+{
+    QFETCH(QString, range);
+    QFETCH(QString, before);
+    QFETCH(int, selectFrom);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    DigitLineEdit box(range[0], range[1], range == QLatin1String("18") ? 1 : 8);
+    box.setText(before);
+    if (selectFrom >= 0)
+        box.setSelection(selectFrom, int(before.size()) - selectFrom);
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), after);
+    box.setText(before);
+    if (selectFrom >= 0)
+        box.setSelection(selectFrom, int(before.size()) - selectFrom);
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box.text(), after);
+}
+
+void TextBoxesTest::contextMenuPastesFilteredInRussian()
+{
+    DigitLineEdit box(u'0', u'9', 8);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QApplication::clipboard()->setText(QStringLiteral("4a2"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&box, &event);
+    auto* paste = box.findChild<QAction*>(QStringLiteral("edit-paste"));
+    QVERIFY(paste);
+    QVERIFY(paste->text().startsWith(QStringLiteral("В&ставить")));
+    paste->trigger();
+    QCOMPARE(box.text(), QStringLiteral("42"));
+
+    // The other text boxes take their menus from Qt, in Russian through its translations.
+    if (!InstallRussianTranslation(*qApp))
+        QSKIP("Qt's Russian translations are not installed");
+    QLineEdit plain;
+    std::unique_ptr<QMenu> menu(plain.createStandardContextMenu());
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    QVERIFY2(captions.join(QLatin1Char('|')).contains(QStringLiteral("В&ставить")), qPrintable(captions.join(QLatin1Char('|'))));
+}
+
+void TextBoxesTest::textSetByCodeIsKept()
+{
+    // The limit is for typing and pasting: a settings file may hold more.
+    DigitLineEdit box(u'1', u'8', 1);
+    box.setText(QStringLiteral("12x"));
+    QCOMPARE(box.text(), QStringLiteral("12x"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("12"));
+    QTest::keyClicks(&box, QStringLiteral("3"));
+    QCOMPARE(box.text(), QStringLiteral("12"));
+}
+
+void TextBoxesTest::multiLineKeepsCrLf()
+{
+    MultiLineTextBox box;
+    QSignalSpy changes(&box, &QPlainTextEdit::textChanged);
+    // A lone line feed or carriage return from outside stays exactly as given.
+    const QString text = QStringLiteral("12  0б  1к  (1)\r\nab\ncd\r");
+    box.SetText(text);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(changes.count(), 1);
+    box.SetText(text);
+    QCOMPARE(changes.count(), 1);
+
+    box.SetSelStart(int(text.size()));
+    QCOMPARE(box.SelStart(), int(text.size()));
+    QCOMPARE(box.textCursor().position(), box.toPlainText().size());
+    box.SetSelStart(17);   // after the first CR LF
+    QCOMPARE(box.textCursor().position(), 16);
+    QCOMPARE(box.SelStart(), 17);
+
+    // What the user types comes back with CR LF.
+    MultiLineTextBox chat;
+    QTest::keyClicks(&chat, QStringLiteral("hi"));
+    QTest::keyClick(&chat, Qt::Key_Return);
+    QTest::keyClicks(&chat, QStringLiteral("<b>"));
+    QCOMPARE(chat.Text(), QStringLiteral("hi\r\n<b>"));
+    QCOMPARE(chat.SelStart(), 7);
+    chat.SetText(QString());
+    QCOMPARE(chat.Text(), QString());
+}
+
+void TextBoxesTest::multiLineLimit()
+{
+    MultiLineTextBox chat;
+    chat.SetMaxLength(5);
+    QTest::keyClicks(&chat, QStringLiteral("abc"));
+    QTest::keyClick(&chat, Qt::Key_Return);   // CR LF counts two
+    QTest::keyClicks(&chat, QStringLiteral("de"));
+    QCOMPARE(chat.Text(), QStringLiteral("abc\r\n"));
+
+    chat.SetText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("1234\n5678"));
+    chat.paste();
+    QCOMPARE(chat.Text(), QStringLiteral("1234"));   // a CR LF is never split
+}
+
+QTEST_MAIN(TextBoxesTest)
+#include "text_boxes_test.moc"
