@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,11 +20,13 @@ namespace {
 enum class Fit { Grow, SizeToText, WrapToWidth };
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect, Fit fit,
-                  Qt::TextFormat format = Qt::PlainText)
+                  const std::optional<QFont>& font = std::nullopt)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(format);
+    if (font)
+        label->setFont(*font);
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setGeometry(rect);
     switch (fit) {
@@ -112,31 +115,24 @@ void FormAbout::Load(const AppIdentity& identity, const QIcon& icon)
     picture1->setPixmap(pixmap);
     picture1->resize(pixmap.isNull() ? pictureRect.size() : pixmap.deviceIndependentSize().toSize());
 
-    QLabel* label1 = MakeLabel(this, "Label1", AppTitle(), TwipsRect(960, 240, 2910, 540), Fit::WrapToWidth);
     QFont titleFont = SansSerif(9.75);
     titleFont.setBold(true);
-    label1->setFont(titleFont);
-    label1->resize(label1->width(), label1->heightForWidth(label1->width()));
+    MakeLabel(this, "Label1", AppTitle(), TwipsRect(960, 240, 2910, 540), Fit::WrapToWidth, titleFont);
 
     MakeLabel(this, "Label4", VersionLine(identity), TwipsRect(960, 840, 2895, 195), Fit::Grow);
     MakeLabel(this, "Label3", QStringLiteral("© 2026, команда «Цифролова»"), TwipsRect(960, 1140, 2895, 195),
               Fit::Grow);
     MakeLabel(this, "Label2", QStringLiteral("E-mail:"), TwipsRect(960, 1440, 555, 255), Fit::Grow);
 
-    labelMailTo = new QLabel(this);
-    labelMailTo->setObjectName(QStringLiteral("LabelMailTo"));
-    labelMailTo->setTextFormat(Qt::PlainText);
     QFont linkFont = SansSerif(8.25);
     linkFont.setUnderline(true);
-    labelMailTo->setFont(linkFont);
+    labelMailTo = MakeLabel(this, "LabelMailTo", QStringLiteral(TSIF_CONTACT_EMAIL), TwipsRect(1560, 1440, 1095, 195),
+                            Fit::SizeToText, linkFont);
     QPalette linkPalette = labelMailTo->palette();
     linkPalette.setColor(QPalette::WindowText, ColorFromValue(0x00FF0000u, palette()));
     labelMailTo->setPalette(linkPalette);
     labelMailTo->setCursor(Qt::PointingHandCursor);
     labelMailTo->setToolTip(QStringLiteral("Отправить сообщение"));
-    labelMailTo->setText(QStringLiteral(TSIF_CONTACT_EMAIL));
-    labelMailTo->move(TwipsRect(1560, 1440, 1095, 195).topLeft());
-    labelMailTo->resize(labelMailTo->sizeHint());
     labelMailTo->installEventFilter(this);
 
     // An etched separator: the shadow line with the highlight drawn over its lower half.
