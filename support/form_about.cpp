@@ -88,12 +88,12 @@ QString VersionLine(const AppIdentity& identity)
 }
 
 FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, QWidget* parent)
-    : FormAbout(identity, icon, shell, MemoryQuery(TotalPhysicalMemory), parent)
+    : FormAbout(identity, icon, shell, parent, TotalPhysicalMemory)
 {
 }
 
-FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, MemoryQuery totalPhysicalMemory,
-                     QWidget* parent)
+FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, QWidget* parent,
+                     MemoryQuery totalPhysicalMemory)
     : QDialog(parent), shell(shell), memoryQuery(std::move(totalPhysicalMemory))
 {
     setObjectName(QStringLiteral("FormAbout"));

@@ -19,8 +19,8 @@ class FormAbout : public QDialog {
 public:
     FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, QWidget* parent = nullptr);
     // The same dialog with its memory figure taken from totalPhysicalMemory.
-    FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, MemoryQuery totalPhysicalMemory,
-              QWidget* parent = nullptr);
+    FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, QWidget* parent,
+              MemoryQuery totalPhysicalMemory);
 
     // Fills LabelMemory from the memory query; Load calls it once.
     void ShowMemory();

@@ -51,7 +51,7 @@ private slots:
     void loadSteps()
     {
         FakeShell shell;
-        FormAbout about(Game(), TestIcon(), shell, [] { return quint64(1048576) * 1024; });
+        FormAbout about(Game(), TestIcon(), shell, nullptr, [] { return quint64(1048576) * 1024; });
         QCOMPARE(about.windowTitle(), QStringLiteral("О программе Цифролов"));
         QCOMPARE(Label(about, "Label1")->text(), QStringLiteral("Цифролов"));
         QCOMPARE(Label(about, "Label4")->text(), QStringLiteral("game.exe  Версия 1.4.11"));
@@ -60,6 +60,16 @@ private slots:
         QCOMPARE(Label(about, "LabelMailTo")->toolTip(), QStringLiteral("Отправить сообщение"));
         QVERIFY(!Label(about, "Picture1")->pixmap().isNull());
         QVERIFY(shell.opened.isEmpty());
+    }
+
+    void ownerOrNone()
+    {
+        FakeShell shell;
+        QWidget owner;
+        FormAbout owned(Game(), QIcon(), shell, &owner);
+        FormAbout unowned(Game(), QIcon(), shell, nullptr);
+        QCOMPARE(owned.parentWidget(), &owner);
+        QVERIFY(!unowned.parentWidget());
     }
 
     void linuxVersionLineHasNoExe()
@@ -72,7 +82,7 @@ private slots:
     void fixedDialogWithoutCloseBox()
     {
         FakeShell shell;
-        FormAbout about(Game(), QIcon(), shell, [] { return quint64(1024); });
+        FormAbout about(Game(), QIcon(), shell, nullptr, [] { return quint64(1024); });
         const Qt::WindowFlags flags = about.windowFlags();
         QVERIFY(!(flags & Qt::WindowCloseButtonHint));
         QVERIFY(!(flags & Qt::WindowSystemMenuHint));
@@ -86,7 +96,7 @@ private slots:
         // Whatever font stands in for MS Sans Serif, no text is cut off: the dialog
         // widens for a memory figure beyond 32 bits, and its button stays inside.
         FakeShell shell;
-        FormAbout about(Game(), TestIcon(), shell, [] { return quint64(17179869184) * 1024; });
+        FormAbout about(Game(), TestIcon(), shell, nullptr, [] { return quint64(17179869184) * 1024; });
         QVERIFY(about.rect().contains(about.findChild<QPushButton*>(QStringLiteral("Command1"))->geometry()));
         for (QLabel* label : about.findChildren<QLabel*>()) {
             QVERIFY2(about.rect().contains(label->geometry()), qPrintable(label->objectName()));
@@ -119,7 +129,7 @@ private slots:
         QFETCH(quint64, bytes);
         QFETCH(QString, shown);
         FakeShell shell;
-        FormAbout about(Game(), QIcon(), shell, [bytes] { return bytes; });
+        FormAbout about(Game(), QIcon(), shell, nullptr, [bytes] { return bytes; });
         QCOMPARE(Label(about, "LabelMemory")->text(),
                  QStringLiteral("Доступная физическая память:  ") + shown + QStringLiteral(" КБ"));
     }
