@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -479,6 +480,8 @@ void FormMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         StatusLayout();   // restored from the taskbar
+    } else if (event->type() == QEvent::ActivationChange) {
+        TakeFrameWidth();   // by now the window manager has framed the window
     } else if (event->type() == QEvent::PaletteChange) {
         ShowGroupColors();   // system colours follow a new colour scheme
     }
@@ -505,9 +508,10 @@ void FormMain::moveEvent(QMoveEvent* event)
 
 void FormMain::TakeFrameWidth()
 {
-    if (!isVisible())
+    if (!isVisible() || !windowHandle())
         return;
-    const int fw = qMax(0, frameGeometry().width() - width());
+    const QMargins frame = windowHandle()->frameMargins();
+    const int fw = qMax(0, frame.left() + frame.right());
     if (fw != frameWidthPx) {
         frameWidthPx = fw;
         SetOuterWidth(outerWidthTwips);

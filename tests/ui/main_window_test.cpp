@@ -86,6 +86,15 @@ struct Run {
 
 const QString Confirm = QStringLiteral("Закончить текущую игру?");
 
+struct RecordingShell : Shell {
+    bool Open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -105,6 +114,7 @@ private slots:
     void closingAsksOnlyDuringGame();
     void statusLineFollowsWidth();
     void gameMenuChecksNetwork();
+    void helpKeyFromAnywhere();
     void realBoxIsPlainRussianAndDefaultsToNo();
 };
 
@@ -548,6 +558,30 @@ void MainWindowTest::gameMenuChecksNetwork()
     item->setEnabled(!NetworkPresent());
     emit run.Get<QMenu>("MnuGame")->aboutToShow();
     QCOMPARE(item->isEnabled(), NetworkPresent());
+}
+
+void MainWindowTest::helpKeyFromAnywhere()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    RecordingShell shell;
+    run.Start();
+    run.form->SetShell(&shell);
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(run.boxes.size(), 1);
+    QCOMPARE(run.boxes[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(run.boxes[0].buttons, MsgButtons::Ok);
+    QVERIFY(run.boxes[0].text.contains(QStringLiteral("Game.chm")));
+    QVERIFY(shell.opened.isEmpty());
+
+    QFile help(dir.filePath(QStringLiteral("Game.chm")));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(run.boxes.size(), 1);
+    QCOMPARE(shell.opened.size(), 1);
+    QCOMPARE(run.form->Game().GameState, qint16(1));
 }
 
 void MainWindowTest::realBoxIsPlainRussianAndDefaultsToNo()
