@@ -580,19 +580,20 @@ void FormMain::ApplyColors()
 
 void FormMain::MnuViewMeColor1_Click(int index)
 {
-    game.ValColorMe = qint16(index);
-    for (int k = 0; k < 6; ++k)
-        MnuViewMeColor1[k]->setChecked(k == index);
-    colorMe = game.ColorTable[index];
-    ShowGroupColors();
+    ChooseColor(game.ValColorMe, MnuViewMeColor1, colorMe, index);
 }
 
 void FormMain::MnuViewAdverColor1_Click(int index)
 {
-    game.ValColorAdver = qint16(index);
+    ChooseColor(game.ValColorAdver, MnuViewAdverColor1, colorAdver, index);
+}
+
+void FormMain::ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index)
+{
+    field = qint16(index);
     for (int k = 0; k < 6; ++k)
-        MnuViewAdverColor1[k]->setChecked(k == index);
-    colorAdver = game.ColorTable[index];
+        items[k]->setChecked(k == index);
+    shown = game.ColorTable[index];
     ShowGroupColors();
 }
 

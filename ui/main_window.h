@@ -118,6 +118,7 @@ private:
     void FocusIfVisible(QWidget* widget);
     void TakeFrameWidth();
     void ShowGroupColors();
+    void ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index);
     MultiLineTextBox* Log(LogBox box) const;
 
     AppIdentity id;
