@@ -1,48 +1,62 @@
 #include "net/wire_codec.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+#include <array>
 
 namespace {
-constexpr char kCodePage[] = "windows-1251";
+// The code page as two tables, built once from the system's converter: a chat text of the
+// longest length then costs one pass instead of a converter round trip.
+struct CodePage {
+    std::array<char16_t, 256> toUnicode{};
+    std::array<unsigned char, 65536> fromUnicode{};  // 0: not in the code page (but U+0000)
+
+    CodePage()
+    {
+        for (int b = 0; b < 256; ++b) {
+            QStringDecoder decoder("windows-1251");
+            const char byte = char(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            // A byte the code page leaves undefined still decodes to one character.
+            toUnicode[b] = c.size() == 1 && !decoder.hasError() ? c.at(0).unicode()
+                                                                : char16_t(QChar::ReplacementCharacter);
+            if (b != 0 && toUnicode[b] != QChar::ReplacementCharacter)
+                fromUnicode[toUnicode[b]] = static_cast<unsigned char>(b);
+        }
+    }
+};
+
+const CodePage& Cp1251()
+{
+    static const CodePage table;
+    return table;
+}
 }
 
 QByteArray WireCodec::Encode(const QString& text)
 {
-    // The encoder's replacement for an unknown character is "?" already; a fresh encoder per
-    // call keeps no state between messages.
-    QStringEncoder encoder(kCodePage);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError() || bytes.size() != text.size()) {
-        // Surrogate pairs turn into one "?" each; fall back to a character-by-character pass so
-        // that no text is lost beyond the characters the code page lacks.
-        bytes.clear();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                ++i;
-            QStringEncoder one(kCodePage);
-            const QByteArray b = one.encode(QStringView(&c, 1));
-            bytes.append(b.size() == 1 && !one.hasError() ? b.at(0) : '?');
+    const CodePage& cp = Cp1251();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;  // one character outside the code page, one "?"
+            bytes.append('?');
+            continue;
         }
+        const unsigned char b = cp.fromUnicode[c];
+        bytes.append(b != 0 || c == 0 ? char(b) : '?');
     }
     return bytes;
 }
 
 QString WireCodec::Decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(kCodePage);
-    QString text = decoder.decode(bytes);
-    if (text.size() != bytes.size()) {
-        // Keeps the one-character-per-byte rule even for a byte the code page leaves undefined.
-        text.clear();
-        text.reserve(bytes.size());
-        for (char b : bytes) {
-            QStringDecoder one(kCodePage);
-            const QString c = one.decode(QByteArrayView(&b, 1));
-            text.append(c.size() == 1 ? c.at(0) : QChar::ReplacementCharacter);
-        }
-    }
+    const CodePage& cp = Cp1251();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = cp.toUnicode[static_cast<unsigned char>(bytes.at(i))];
     return text;
 }
 

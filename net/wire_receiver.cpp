@@ -71,8 +71,11 @@ WireReceiver::Start WireReceiver::StartAt(qsizetype pos, int n) const
 
 qsizetype WireReceiver::FindStart(qsizetype from, int n) const
 {
+    // A chat text of the longest length is scanned on every arrival: a plain pass over the
+    // characters, with the full test only where a tag can begin.
+    const QChar* text = buf.constData();
     for (qsizetype pos = from; pos < buf.size(); ++pos) {
-        const QChar c = buf.at(pos);
+        const char16_t c = text[pos].unicode();
         if ((c == u'C' || c == u'N' || c == u'T') && StartAt(pos, n) == Start::Yes)
             return pos;
     }
@@ -111,15 +114,20 @@ std::optional<WireMessage> WireReceiver::Next(qint16 lenOfNum)
         if (chatOpen) {
             const qsizetype end = FindStart(scanFrom, n);
             if (end >= 0) {
-                QString text = buf.left(qMin(end, MaxChatLength));
+                // A chat that the next one replaces at once is not shown at all.
+                const bool replaced = TagAt(buf, end) == WireMessage::Ttt;
+                std::optional<WireMessage> message;
+                if (!replaced) {
+                    QString text = buf.left(qMin(end, MaxChatLength));
+                    if (!chatShown || *chatShown != text)
+                        message = WireMessage{WireMessage::Ttt, std::move(text)};
+                }
                 buf.remove(0, end);
-                const bool replaced = TagAt(buf, 0) == WireMessage::Ttt;
-                const bool changed = !chatShown || *chatShown != text;
                 chatOpen = false;
                 chatShown.reset();
                 scanFrom = 0;
-                if (!replaced && changed)
-                    return WireMessage{WireMessage::Ttt, text};
+                if (message)
+                    return message;
                 continue;
             }
             // No start yet: positions that can no longer become one need no second look, and
