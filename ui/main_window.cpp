@@ -277,12 +277,7 @@ void FormMain::BuildControls()
     TextIPMe = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
     TextIPMe->setReadOnly(true);
     TextIPMe->setFont(bold);
-    {
-        QPalette p = TextIPMe->palette();
-        p.setColor(QPalette::Base, ColorFromValue(0x8000000F, palette()));
-        p.setColor(QPalette::Text, ColorFromValue(0x00FF0000, palette()));
-        TextIPMe->setPalette(p);
-    }
+    SetTextColor(TextIPMe, ColorFromValue(0x00FF0000, palette()));
     Label4 = NewLabel(FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
                       TwipsRect(2160, 360, 2115, 255));
     const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"), QStringLiteral("Ваш компьютер клиент")};
@@ -347,8 +342,8 @@ void FormMain::BuildControls()
     LabelStatus[1] = NewLabel(client, Indexed("LabelStatus", 1), QString(), TwipsRect(4860, 4800, 1035, 255),
                               Qt::AlignRight | Qt::AlignVCenter);
 
-    // The design colours of the two groups, as ApplyColors finds them.
-    ShowGroupColors();
+    // The design colours, as ApplyColors finds them.
+    ShowColors();
     cancelButton = CommandGameNew;
     SetDefaultButton(CommandGameNew);
 }
@@ -483,7 +478,7 @@ void FormMain::changeEvent(QEvent* event)
     } else if (event->type() == QEvent::ActivationChange) {
         TakeFrameWidth();   // by now the window manager has framed the window
     } else if (event->type() == QEvent::PaletteChange) {
-        ShowGroupColors();   // system colours follow a new colour scheme
+        ShowColors();   // system colours follow a new colour scheme
     }
 }
 
@@ -594,11 +589,15 @@ void FormMain::ChooseColor(qint16& field, const std::array<QAction*, 6>& items, 
     for (int k = 0; k < 6; ++k)
         items[k]->setChecked(k == index);
     shown = game.ColorTable[index];
-    ShowGroupColors();
+    ShowColors();
 }
 
-void FormMain::ShowGroupColors()
+// The colours that may name system colours, again whenever the colour scheme changes.
+void FormMain::ShowColors()
 {
+    QPalette face = TextIPMe->palette();
+    face.setColor(QPalette::Base, ColorFromValue(0x8000000F, palette()));
+    TextIPMe->setPalette(face);
     const QColor me = ColorFromValue(colorMe, palette());
     const QColor adver = ColorFromValue(colorAdver, palette());
     for (QWidget* box : {static_cast<QWidget*>(TextSetNum), static_cast<QWidget*>(TextFromMe),

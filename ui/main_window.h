@@ -117,7 +117,7 @@ private:
     void CentreFrame(QGroupBox* frame);
     void FocusIfVisible(QWidget* widget);
     void TakeFrameWidth();
-    void ShowGroupColors();
+    void ShowColors();
     void ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index);
     MultiLineTextBox* Log(LogBox box) const;
 
