@@ -28,6 +28,8 @@ private slots:
     void requestWhileClientIsNotAccepted();
     void acceptAnnouncesAndPrepares();
     void failedAttemptReopensSetUp();
+    void addressForms_data();
+    void addressForms();
     void chatFocusAndDefaultButton();
 };
 
@@ -296,6 +298,30 @@ void NetPlayTest::failedAttemptReopensSetUp()
     QTRY_COMPARE(late.sock.State(), int(Winsock::sckError));
     QCOMPARE(late.w.Status, u"Попытка установить соединение..."_qs);
     QVERIFY(!late.w.Frames[NetFrame::NetParam]);
+}
+
+void NetPlayTest::addressForms_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("IPv4") << u"127.0.0.1"_qs;
+    QTest::newRow("IPv6") << u"::1"_qs;
+    QTest::newRow("IPv6 in brackets") << u"[::1]"_qs;
+    QTest::newRow("host name") << u"localhost"_qs;
+}
+
+// The server listens on every local address, so each form of the address reaches it.
+void NetPlayTest::addressForms()
+{
+    QFETCH(QString, host);
+    NetSide server(true, FreePort());
+    server.Connect();
+    NetSide client(false, server.g.LocalPortNum);
+    client.w.TextIPAdver = host;
+    client.Connect();
+    // Resolving or connecting: neither closed nor connected yet.
+    QVERIFY(client.sock.State() == Winsock::sckResolvingHost || client.sock.State() == Winsock::sckConnecting);
+    QTRY_COMPARE(client.g.GameState, qint16(2));
+    QCOMPARE(client.sock.State(), int(Winsock::sckConnected));
 }
 
 void NetPlayTest::chatFocusAndDefaultButton()
