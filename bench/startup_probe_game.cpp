@@ -2,12 +2,15 @@
 #include "bench/startup_probe.h"
 #include "support/app_identity.h"
 #include "ui/main_window.h"
+#include "ui/russian_translation.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(AppTitle());
+    InstallRussianTranslation(app);
     AppIdentity id = AppIdentity::Running();
     if (argc > 1)
         id.Dir = QString::fromLocal8Bit(argv[1]);

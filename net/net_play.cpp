@@ -120,7 +120,7 @@ void NetPlay::OpenSetUp()
         nw.FocusTextLenOfNum();
     if (nw.TextIPAdverVisible())
         nw.FocusTextIPAdver();
-    nw.SetDefaultButton(DefaultButton::CommandConnection);
+    nw.SetDefaultCommand(DefaultCommand::CommandConnection);
 }
 
 void NetPlay::OptionServerClick(int)
@@ -194,7 +194,7 @@ void NetPlay::PrepareNetGame()
     nw.SetFrameCaption(NetFrame::GameNew, QStringLiteral("Игра по сети "));
     nw.CentreFrame(NetFrame::GameNew);
     nw.SetFrameVisible(NetFrame::GameNew, true);
-    nw.SetDefaultButton(DefaultButton::CommandGameNew);
+    nw.SetDefaultCommand(DefaultCommand::CommandGameNew);
     nw.SetTextGameNewText(QString());
     gw.SetTextSetNumText(QString());
     nw.SetTextMeNumText(QString());
@@ -315,10 +315,10 @@ void NetPlay::TextMessageFromMeChange()
 
 void NetPlay::TextMessageFromMeGotFocus()
 {
-    nw.SetDefaultButton(DefaultButton::None);
+    nw.SetDefaultCommand(DefaultCommand::None);
 }
 
 void NetPlay::TextMessageFromMeLostFocus()
 {
-    nw.SetDefaultButton(DefaultButton::CommandSet);
+    nw.SetDefaultCommand(DefaultCommand::CommandSet);
 }

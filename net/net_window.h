@@ -7,7 +7,7 @@ enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, F
 
 // The buttons that can be the window's default (Enter) button; None while the chat box has the
 // focus, so that Enter there is a line break.
-enum class DefaultButton { None, CommandConnection, CommandGameNew, CommandSet };
+enum class DefaultCommand { None, CommandConnection, CommandGameNew, CommandSet };
 
 // The control properties that network set-up, receipt and chat read and write, beyond those of
 // GameWindow (status line, guess box, move logs, CommandSet, role, message boxes). The main
@@ -31,7 +31,7 @@ public:
     virtual void SetFrameVisible(NetFrame frame, bool visible) = 0;
     virtual void CentreFrame(NetFrame frame) = 0;                  // in the client area
     virtual void SetFrameCaption(NetFrame frame, const QString& text) = 0;
-    virtual void SetDefaultButton(DefaultButton button) = 0;
+    virtual void SetDefaultCommand(DefaultCommand button) = 0;
 
     // FrameNetParam.
     virtual void SetTextIPMeText(const QString& text) = 0;

@@ -24,7 +24,7 @@ public:
                                 {NetFrame::Me, false}, {NetFrame::Adver, false}, {NetFrame::Chat, false}};
     QMap<NetFrame, QString> FrameCaptions;
     QMap<NetFrame, int> Centred;
-    DefaultButton Default = DefaultButton::None;
+    DefaultCommand Default = DefaultCommand::None;
 
     QString TextIPMe;
     bool ServerFieldsShown = true;
@@ -58,7 +58,7 @@ public:
     void SetFrameVisible(NetFrame frame, bool visible) override { Frames[frame] = visible; }
     void CentreFrame(NetFrame frame) override { ++Centred[frame]; }
     void SetFrameCaption(NetFrame frame, const QString& text) override { FrameCaptions[frame] = text; }
-    void SetDefaultButton(DefaultButton button) override { Default = button; }
+    void SetDefaultCommand(DefaultCommand button) override { Default = button; }
 
     void SetTextIPMeText(const QString& text) override { TextIPMe = text; }
     void SetServerFieldsVisible(bool server) override { ServerFieldsShown = server; }

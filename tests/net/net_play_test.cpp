@@ -75,7 +75,7 @@ void NetPlayTest::openSetUp()
     QCOMPARE(side.w.CaretLenOfNum, 1);
     QCOMPARE(side.w.CaretIPAdver, 8);
     QCOMPARE(side.w.Focus, QStringList{server ? u"TextLenOfNum"_qs : u"TextIPAdver"_qs});
-    QCOMPARE(side.w.Default, DefaultButton::CommandConnection);
+    QCOMPARE(side.w.Default, DefaultCommand::CommandConnection);
     QCOMPARE(side.sock.State(), int(Winsock::sckClosed));
 }
 
@@ -260,7 +260,7 @@ void NetPlayTest::acceptAnnouncesAndPrepares()
     QCOMPARE(side.w.FrameCaptions[NetFrame::Me], u"Соперник разгадывает "_qs);
     QVERIFY(side.w.Frames[NetFrame::GameNew]);
     QVERIFY(!side.w.Frames[NetFrame::NetParam]);
-    QCOMPARE(side.w.Default, DefaultButton::CommandGameNew);
+    QCOMPARE(side.w.Default, DefaultCommand::CommandGameNew);
     QCOMPARE(side.w.Focus.last(), u"TextGameNew"_qs);
     QCOMPARE(side.w.TextSetNum + side.w.TextGameNew + side.w.TextFromMe + side.w.TextFromAdver, QString());
     QVERIFY(!side.w.TextSetNumLocked);
@@ -282,7 +282,7 @@ void NetPlayTest::failedAttemptReopensSetUp()
     QVERIFY(!client.w.Frames[NetFrame::NetParam]);
     QTRY_COMPARE(client.w.Status, NetPlay::ConnectFailureText(Winsock::ConnectFailure::Refused));
     QVERIFY(client.w.Frames[NetFrame::NetParam]);
-    QCOMPARE(client.w.Default, DefaultButton::CommandConnection);
+    QCOMPARE(client.w.Default, DefaultCommand::CommandConnection);
     QCOMPARE(client.w.Focus.last(), u"TextIPAdver"_qs);
     QCOMPARE(client.sock.State(), int(Winsock::sckError));
     // Retrying at once reaches a server that has come up meanwhile.
@@ -327,11 +327,11 @@ void NetPlayTest::addressForms()
 void NetPlayTest::chatFocusAndDefaultButton()
 {
     NetSide side(true, FreePort());
-    side.w.Default = DefaultButton::CommandSet;
+    side.w.Default = DefaultCommand::CommandSet;
     side.net.TextMessageFromMeGotFocus();
-    QCOMPARE(side.w.Default, DefaultButton::None);
+    QCOMPARE(side.w.Default, DefaultCommand::None);
     side.net.TextMessageFromMeLostFocus();
-    QCOMPARE(side.w.Default, DefaultButton::CommandSet);
+    QCOMPARE(side.w.Default, DefaultCommand::CommandSet);
 }
 
 QTEST_GUILESS_MAIN(NetPlayTest)

@@ -54,7 +54,7 @@ struct NetSide {
         w.Frames[NetFrame::GameNew] = false;
         w.Frames[NetFrame::Me] = w.Frames[NetFrame::Adver] = w.Frames[NetFrame::Chat] = true;
         w.CommandSetIsEnabled = true;
-        w.Default = DefaultButton::CommandSet;
+        w.Default = DefaultCommand::CommandSet;
         if (w.Client) {
             w.SetStatus(QStringLiteral("Ход соперника"));
             w.CommandSetIsEnabled = false;
