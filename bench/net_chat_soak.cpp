@@ -3,7 +3,7 @@
 // share this process's event loop, so a stall of either shows. Runs 3 s; --full runs 30 s.
 
 #include "bench/net_bench_window.h"
-#include "net/net_play.h"
+#include "tests/net/net_copy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,13 +16,7 @@
 #include <memory>
 
 namespace {
-struct Copy {
-    GameData g;
-    BenchChatWindow w;
-    GameRules rules{g, w};
-    Winsock sock;
-    NetPlay net{g, rules, sock, w, w};
-};
+using Copy = NetCopy<BenchChatWindow>;
 
 long ResidentKb()
 {
@@ -45,18 +39,10 @@ int main(int argc, char* argv[])
     const qint32 port = probe.serverPort();
     probe.close();
 
-    auto server = std::make_unique<Copy>();
-    auto client = std::make_unique<Copy>();
-    server->g.LocalPortNum = client->g.LocalPortNum = port;
-    client->w.Client = true;
-    client->w.ServerFieldsShown = false;
-    client->w.TextIPAdver = u"127.0.0.1"_qs;
-    server->w.Socket = &server->sock;
-    client->w.Socket = &client->sock;
-    server->net.MnuGameNewNetClick();
-    server->net.CommandConnectionClick();
-    client->net.MnuGameNewNetClick();
-    client->net.CommandConnectionClick();
+    auto server = std::make_unique<Copy>(true, port);
+    auto client = std::make_unique<Copy>(false, port);
+    server->Connect();
+    client->Connect();
     QElapsedTimer wait;
     wait.start();
     while (client->g.GameState != 2 && wait.elapsed() < 5000)
@@ -71,10 +57,8 @@ int main(int argc, char* argv[])
     QTimer typing;
     typing.setTimerType(Qt::PreciseTimer);
     QObject::connect(&typing, &QTimer::timeout, [&] {
-        for (Copy* c : {server.get(), client.get()}) {
-            c->w.TextMessageFromMe = texts[changes % 2];
-            c->net.TextMessageFromMeChange();
-        }
+        for (Copy* c : {server.get(), client.get()})
+            c->TypeChat(texts[changes % 2]);
         ++changes;
     });
 

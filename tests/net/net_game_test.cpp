@@ -28,6 +28,21 @@ struct RawServer {
     }
 };
 
+// Our copy as the client of a raw server, both at the number entry after the announcement.
+struct RawPeerGame {
+    qint32 port = FreePort();
+    RawServer raw{port};
+    NetSide client{false, port};
+    bool Start(const QByteArray& first)
+    {
+        client.Connect();
+        if (!raw.Accept())
+            return false;
+        raw.Send(first);
+        return QTest::qWaitFor([&] { return client.g.GameState == 2; });
+    }
+};
+
 QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
 {
     QByteArray got;
@@ -122,14 +137,9 @@ void NetGameTest::wholeGame()
 
 void NetGameTest::chatOnTheWire()
 {
-    const qint32 port = FreePort();
-    RawServer raw(port);
-    NetSide client(false, port);
-    client.Connect();
-    QVERIFY(raw.Accept());
-    raw.Send("CCC4");
-    QTRY_COMPARE(client.g.GameState, qint16(2));
-
+    RawPeerGame game;
+    QVERIFY(game.Start("CCC4"));
+    auto& [port, raw, client] = game;
     for (const QString& text : {u"a"_qs, u"ab"_qs, u"abc"_qs})
         client.TypeChat(text);
     QCOMPARE(ReadUntil(*raw.peer, 15), QByteArray("TTTaTTTabTTTabc"));
@@ -229,12 +239,9 @@ void NetGameTest::serverWaitsForClientNumber()
 // waits for our number, then the move is ours.
 void NetGameTest::clientHoldsAnEarlyGuess()
 {
-    const qint32 port = FreePort();
-    RawServer raw(port);
-    NetSide client(false, port);
-    client.Connect();
-    QVERIFY(raw.Accept());
-    raw.Send("CCC4NUM1234NNN5671");
+    RawPeerGame game;
+    QVERIFY(game.Start("CCC4NUM1234NNN5671"));
+    auto& [port, raw, client] = game;
     QTRY_COMPARE(client.g.NumAdver, u"1234"_qs);
     QTest::qWait(50);
     QCOMPARE(client.g.MovesAdver, qint16(0));
@@ -278,13 +285,9 @@ void NetGameTest::badInput_data()
 void NetGameTest::badInput()
 {
     QFETCH(QByteArray, bytes);
-    const qint32 port = FreePort();
-    RawServer raw(port);
-    NetSide client(false, port);
-    client.Connect();
-    QVERIFY(raw.Accept());
-    raw.Send("CCC4");
-    QTRY_COMPARE(client.g.GameState, qint16(2));
+    RawPeerGame game;
+    QVERIFY(game.Start("CCC4"));
+    auto& [port, raw, client] = game;
     client.HideNumber(u"5678"_qs);
     const FakeControls before = client.w.controls();
     const QString frameCaption = client.w.FrameCaptions[NetFrame::GameNew];

@@ -1,10 +1,9 @@
 #pragma once
 
-// One copy of the program as network play sees it: game state, rules, socket and the fake
-// window, wired as the real window wires them. Two of these play each other over loopback.
+// A copy of the program with the fake window and the user's steps of a network game; two of
+// these play each other over loopback.
 
-#include "net/net_play.h"
-#include "tests/net/fake_net_window.h"
+#include "tests/net/net_copy.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -18,31 +17,13 @@ inline qint32 FreePort()
     return probe.serverPort();
 }
 
-struct NetSide {
-    GameData g;
-    FakeNetWindow w;
-    GameRules rules{g, w};
-    Winsock sock;
-    NetPlay net{g, rules, sock, w, w};
-
-    NetSide(bool server, qint32 port)
+struct NetSide : NetCopy<> {
+    NetSide(bool server, qint32 port) : NetCopy(server, port)
     {
-        g.LocalPortNum = port;
-        w.Client = !server;
-        w.ServerFieldsShown = server;
-        w.TextIPAdver = QStringLiteral("127.0.0.1");
-        w.Socket = &sock;
         w.OnConfirmYes = [this] {
             sock.Close();
             g.GameState = 0;
         };
-    }
-
-    // "Соединение..." from a fresh set-up.
-    void Connect()
-    {
-        net.MnuGameNewNetClick();
-        net.CommandConnectionClick();
     }
 
     // "Начать игру" in a network game, as the window runs it.
@@ -70,12 +51,6 @@ struct NetSide {
         QVERIFY2(w.CommandSetIsEnabled, qPrintable(w.Status));
         w.TextSetNum = guess;
         rules.SubmitGuess();
-    }
-
-    void TypeChat(const QString& text)
-    {
-        w.TextMessageFromMe = text;
-        net.TextMessageFromMeChange();
     }
 };
 
