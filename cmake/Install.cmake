@@ -15,8 +15,8 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/tsifrolov.desktop.in ${CMAKE_BINARY_D
 install(FILES ${CMAKE_BINARY_DIR}/tsifrolov.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov-32.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME tsifrolov.png)
+install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tsifrolov)
