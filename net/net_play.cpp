@@ -240,9 +240,9 @@ void NetPlay::WinsockDataArrival(qint32)
     Receive(sock.GetData());
 }
 
-void NetPlay::Receive(const QString& text)
+void NetPlay::Receive(QString text)
 {
-    receiver.Feed(text);
+    receiver.Feed(std::move(text));
     // The length is read anew for every message: a CCC changes it for those after it.
     while (auto message = receiver.Next(g.LenOfNum))
         Dispatch(*message);

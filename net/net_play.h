@@ -42,7 +42,7 @@ public:
 
     // The receipt proper, for text that has arrived by whatever way: finds the messages in it
     // and acts on each.
-    void Receive(const QString& text);
+    void Receive(QString text);
 
     // Status texts of our own, for what the classic program left unreported.
     static QString ConnectFailureText(Winsock::ConnectFailure reason);

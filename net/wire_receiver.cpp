@@ -11,7 +11,7 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 std::optional<WireMessage::Kind> TagAt(const QString& s, qsizetype pos)
 {
-    if (pos + 3 > s.size())
+    if (pos < 0 || pos + 3 > s.size())
         return std::nullopt;
     const QStringView tag = QStringView(s).mid(pos, 3);
     if (tag == u"CCC") return WireMessage::Ccc;
@@ -32,28 +32,16 @@ bool TagPrefixAt(const QString& s, qsizetype pos)
 }
 
 int DigitsFor(qint16 lenOfNum) { return lenOfNum >= 1 && lenOfNum <= 8 ? lenOfNum : -1; }
-}
 
-void WireReceiver::Feed(const QString& chunk)
-{
-    buf.append(chunk);
-}
-
-void WireReceiver::Reset()
-{
-    buf.clear();
-    chatOpen = false;
-    scanFrom = 0;
-    chatShown.reset();
-}
+enum class Start { No, Maybe, Yes };
 
 // Inside a chat text, whether a message starts at pos: a tag whose payload has the shape it
-// must have (so "NUMBER" in a chat stays chat). Maybe: the data ends before that is decided.
-WireReceiver::Start WireReceiver::StartAt(qsizetype pos, int n) const
+// must have (so "NUMBER" in a chat stays chat). Maybe: the text ends before that is decided.
+Start StartAt(const QString& s, qsizetype pos, int n)
 {
-    if (pos + 3 > buf.size())
-        return TagPrefixAt(buf, pos) ? Start::Maybe : Start::No;
-    const auto kind = TagAt(buf, pos);
+    if (pos + 3 > s.size())
+        return TagPrefixAt(s, pos) ? Start::Maybe : Start::No;
+    const auto kind = TagAt(s, pos);
     if (!kind)
         return Start::No;
     if (*kind == WireMessage::Ttt)
@@ -61,39 +49,59 @@ WireReceiver::Start WireReceiver::StartAt(qsizetype pos, int n) const
     const qsizetype need = *kind == WireMessage::Ccc || n < 0 ? 1 : n;
     for (qsizetype i = 0; i < need; ++i) {
         const qsizetype at = pos + 3 + i;
-        if (at >= buf.size())
+        if (at >= s.size())
             return Start::Maybe;
-        if (!IsDigit(buf.at(at)))
+        if (!IsDigit(s.at(at)))
             return Start::No;
     }
     return Start::Yes;
 }
 
-qsizetype WireReceiver::FindStart(qsizetype from, int n) const
+// A chat text of the longest length is scanned on every arrival: a plain pass over the
+// characters, with the full test only where a tag can begin.
+qsizetype FindStart(const QString& s, qsizetype from, qsizetype to, int n)
 {
-    // A chat text of the longest length is scanned on every arrival: a plain pass over the
-    // characters, with the full test only where a tag can begin.
-    const QChar* text = buf.constData();
-    for (qsizetype pos = from; pos < buf.size(); ++pos) {
+    const QChar* text = s.constData();
+    for (qsizetype pos = from; pos < to; ++pos) {
         const char16_t c = text[pos].unicode();
-        if ((c == u'C' || c == u'N' || c == u'T') && StartAt(pos, n) == Start::Yes)
+        if ((c == u'C' || c == u'N' || c == u'T') && StartAt(s, pos, n) == Start::Yes)
             return pos;
     }
     return -1;
 }
 
-qsizetype WireReceiver::FindTag(qsizetype from) const
+qsizetype FindTag(const QString& s)
 {
-    for (qsizetype pos = from; pos + 3 <= buf.size(); ++pos)
-        if (TagAt(buf, pos))
+    for (qsizetype pos = 0; pos + 3 <= s.size(); ++pos)
+        if (TagAt(s, pos))
             return pos;
     return -1;
+}
+}
+
+void WireReceiver::Feed(QString chunk)
+{
+    // Taken over whole when nothing waits, so that a long chat text is not copied again.
+    if (buf.isEmpty())
+        buf = std::move(chunk);
+    else
+        buf.append(chunk);
+}
+
+void WireReceiver::Reset()
+{
+    buf.clear();
+    chatOpen = false;
+    chat.clear();
+    chatStreamLen = 0;
+    tail.clear();
+    chatShown.reset();
 }
 
 // Outside a message: drop everything up to the next tag, keeping a tail that may begin one.
 void WireReceiver::DropJunk()
 {
-    const qsizetype tag = FindTag(0);
+    const qsizetype tag = FindTag(buf);
     if (tag >= 0) {
         buf.remove(0, tag);
         return;
@@ -107,41 +115,70 @@ void WireReceiver::DropJunk()
     buf.remove(0, keep);
 }
 
+void WireReceiver::AppendToChat(const QString& piece)
+{
+    chatStreamLen += piece.size();
+    if (chat.isEmpty() && piece.size() <= MaxChatLength)
+        chat = piece;
+    else if (chat.size() < MaxChatLength)
+        chat.append(QStringView(piece).left(MaxChatLength - chat.size()));
+    // Beyond the limit the text is dropped as it comes; only its last characters are kept,
+    // where a message may begin that the next arrival completes.
+    tail = piece.size() >= kLongestStart - 1 ? piece.right(kLongestStart - 1)
+                                             : (tail + piece).right(kLongestStart - 1);
+}
+
+// The open chat has met the next message, which now begins buf.
+std::optional<WireMessage> WireReceiver::CloseChat()
+{
+    std::optional<WireMessage> message;
+    // A chat that the next one replaces at once is not shown at all.
+    if (TagAt(buf, 0) != WireMessage::Ttt && (!chatShown || *chatShown != chat))
+        message = WireMessage{WireMessage::Ttt, chat};
+    chatOpen = false;
+    chat.clear();
+    chatStreamLen = 0;
+    tail.clear();
+    chatShown.reset();
+    return message;
+}
+
 std::optional<WireMessage> WireReceiver::Next(qint16 lenOfNum)
 {
     const int n = DigitsFor(lenOfNum);
     for (;;) {
         if (chatOpen) {
-            const qsizetype end = FindStart(scanFrom, n);
-            if (end >= 0) {
-                // A chat that the next one replaces at once is not shown at all.
-                const bool replaced = TagAt(buf, end) == WireMessage::Ttt;
-                std::optional<WireMessage> message;
-                if (!replaced) {
-                    QString text = buf.left(qMin(end, MaxChatLength));
-                    if (!chatShown || *chatShown != text)
-                        message = WireMessage{WireMessage::Ttt, std::move(text)};
+            // A message that begins in the last characters of the chat so far.
+            if (!tail.isEmpty() && !buf.isEmpty()) {
+                const QString joined = tail + buf.left(kLongestStart);
+                const qsizetype p = FindStart(joined, 0, tail.size(), n);
+                if (p >= 0) {
+                    chat.truncate(qMin(chatStreamLen - tail.size() + p, MaxChatLength));
+                    buf.prepend(QStringView(tail).mid(p));
+                    if (auto message = CloseChat())
+                        return message;
+                    continue;
                 }
+            }
+            // One that begins in what has just arrived.
+            const qsizetype end = FindStart(buf, 0, buf.size(), n);
+            if (end >= 0) {
+                if (TagAt(buf, end) != WireMessage::Ttt && end > 0)
+                    AppendToChat(buf.left(end));
                 buf.remove(0, end);
-                chatOpen = false;
-                chatShown.reset();
-                scanFrom = 0;
-                if (message)
+                if (auto message = CloseChat())
                     return message;
                 continue;
             }
-            // No start yet: positions that can no longer become one need no second look, and
-            // what lies beyond the longest chat text is dropped as it comes.
-            scanFrom = qMax(scanFrom, buf.size() - kLongestStart);
-            if (scanFrom > MaxChatLength) {
-                buf.remove(MaxChatLength, scanFrom - MaxChatLength);
-                scanFrom = MaxChatLength;
+            // None: all of it is chat, shown now and extended by what comes later.
+            if (!buf.isEmpty()) {
+                AppendToChat(buf);
+                buf.clear();
             }
-            QString text = buf.left(MaxChatLength);
-            if (chatShown && *chatShown == text)
+            if (chatShown && *chatShown == chat)
                 return std::nullopt;
-            chatShown = text;
-            return WireMessage{WireMessage::Ttt, text};
+            chatShown = chat;
+            return WireMessage{WireMessage::Ttt, chat};
         }
 
         DropJunk();
@@ -152,8 +189,6 @@ std::optional<WireMessage> WireReceiver::Next(qint16 lenOfNum)
         if (*kind == WireMessage::Ttt) {
             buf.remove(0, 3);
             chatOpen = true;
-            scanFrom = 0;
-            chatShown.reset();
             continue;
         }
 

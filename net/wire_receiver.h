@@ -26,7 +26,7 @@ public:
     static constexpr qsizetype MaxChatLength = 65500;
     static constexpr qsizetype MaxCccDigits = 10;
 
-    void Feed(const QString& chunk);
+    void Feed(QString chunk);
 
     // The next message, given N as the receiving side holds it now (outside 1..8: a digit run
     // of up to 8). A chat text that reaches the end of what has arrived is handed out at once
@@ -35,17 +35,17 @@ public:
     std::optional<WireMessage> Next(qint16 lenOfNum);
 
     void Reset();
-    qsizetype Buffered() const { return buf.size(); }
+    qsizetype Buffered() const { return buf.size() + chat.size() + tail.size(); }
 
 private:
-    enum class Start { No, Maybe, Yes };
-    Start StartAt(qsizetype pos, int n) const;
-    qsizetype FindStart(qsizetype from, int n) const;
-    qsizetype FindTag(qsizetype from) const;
+    void AppendToChat(const QString& piece);
+    std::optional<WireMessage> CloseChat();
     void DropJunk();
 
-    QString buf;                    // while a chat is open it holds the chat's payload first
-    bool chatOpen = false;
-    qsizetype scanFrom = 0;         // chat payload positions before this start no message
-    std::optional<QString> chatShown;  // the open chat's text as last handed out
+    QString buf;                       // what has arrived and is not yet part of a message
+    bool chatOpen = false;             // a chat text runs on until a message starts
+    QString chat;                      // its text so far, at most MaxChatLength characters
+    qsizetype chatStreamLen = 0;       // characters it has taken from the stream, dropped ones too
+    QString tail;                      // the last of those, where a message may yet begin
+    std::optional<QString> chatShown;  // its text as last handed out
 };
