@@ -196,35 +196,41 @@ void WireTest::replayCutAndMerged()
     QCOMPARE(reference.game.size(), gameSends.size());
     QCOMPARE(u"TTT"_qs + reference.chat, chats.last());
 
-    auto check = [&](const QList<QByteArray>& arrivals, const QString& how) {
+    // Empty when the arrivals end as the reference did; otherwise what differs.
+    auto differs = [&](const QList<QByteArray>& arrivals) {
         const Receipt r = Replay(arrivals, lenOfNum);
-        if (!(r == reference))
-            QFAIL(qPrintable(how + u": "_qs + r.game.join(u' ') + u" / "_qs + r.chat.left(40)));
+        return r == reference ? QString() : r.game.join(u' ') + u" / "_qs + r.chat.left(40);
     };
+#define CHECK_SAME(arrivals, how) \
+    do { \
+        const QString diff = differs(arrivals); \
+        QVERIFY2(diff.isEmpty(), qPrintable((how) + u": "_qs + diff)); \
+    } while (false)
 
     QByteArray all;
     for (const QByteArray& s : sends)
         all += s;
     for (qsizetype cut = 1; cut < all.size(); ++cut)
-        check({all.left(cut), all.mid(cut)}, u"stream cut at "_qs + QString::number(cut));
+        CHECK_SAME((QList<QByteArray>{all.left(cut), all.mid(cut)}), u"stream cut at "_qs + QString::number(cut));
     for (qsizetype i = 0; i < sends.size(); ++i) {
         for (qsizetype cut = 1; cut < sends[i].size(); ++cut) {
             QList<QByteArray> arrivals = sends;
             arrivals[i] = sends[i].mid(cut);
             arrivals.insert(i, sends[i].left(cut));
-            check(arrivals, u"send "_qs + QString::number(i) + u" cut at "_qs + QString::number(cut));
+            CHECK_SAME(arrivals, u"send "_qs + QString::number(i) + u" cut at "_qs + QString::number(cut));
         }
         if (i + 1 < sends.size()) {
             QList<QByteArray> arrivals = sends;
             arrivals[i] += arrivals.takeAt(i + 1);
-            check(arrivals, u"sends merged from "_qs + QString::number(i));
+            CHECK_SAME(arrivals, u"sends merged from "_qs + QString::number(i));
         }
     }
     // Every send in byte-sized pieces.
     QList<QByteArray> bytes;
     for (char b : all)
         bytes << QByteArray(1, b);
-    check(bytes, u"byte by byte"_qs);
+    CHECK_SAME(bytes, u"byte by byte"_qs);
+#undef CHECK_SAME
 }
 
 void WireTest::endlessBytesStayBounded()
