@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "net/net_play.h"
 #include "net/network_presence.h"
 #include "net/winsock.h"
 #include "support/colors.h"
@@ -136,9 +137,8 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     winsock = new Winsock(this);
     winsock->setObjectName(QStringLiteral("Winsock"));
-    connect(winsock, &Winsock::ConnectionRequest, this, &FormMain::Winsock_ConnectionRequest);
-    connect(winsock, &Winsock::DataArrival, this, &FormMain::Winsock_DataArrival);
-    connect(winsock, &Winsock::Closed, this, &FormMain::Winsock_Close);
+    // Before the controls: selecting a role while they are built already runs its handler.
+    net = new NetPlay(game, rules, *winsock, *this, *this, this);
 
     BuildMenus();
     BuildControls();
@@ -718,6 +718,7 @@ void FormMain::CommandGameNew_Click()
             LabelStatus[0]->setText(QStringLiteral("Ход соперника"));
             CommandSet->setEnabled(false);
         }
+        net->GameNewStarted();
     }
     FocusIfVisible(TextSetNum);
 }
@@ -736,49 +737,201 @@ void FormMain::CommandSet_Click()
     rules.SubmitGuess();
 }
 
+// ---- Network play ----
+// The set-up, the roles and the chat go to NetPlay; the controls it touches follow.
+
 void FormMain::OptionServer_Click(int index)
 {
-    const bool server = index == 0;
-    TextLenOfNum->setVisible(server);
-    Label5->setVisible(server);
-    TextIPAdver->setVisible(!server);
-    Label3->setVisible(!server);
-    FocusIfVisible(server ? static_cast<QWidget*>(TextLenOfNum) : static_cast<QWidget*>(TextIPAdver));
+    net->OptionServerClick(index);
 }
 
 void FormMain::TextMessageFromMe_GotFocus()
 {
-    // Enter is a line break in the chat, not a guess.
-    if (defaultButton == CommandSet)
-        SetDefaultButton(nullptr);
+    net->TextMessageFromMeGotFocus();
 }
 
 void FormMain::TextMessageFromMe_LostFocus()
 {
-    SetDefaultButton(CommandSet);
+    net->TextMessageFromMeLostFocus();
 }
 
-// ---- Network play ----
-// The set-up ("Игра по сети", "Соединение..."), the socket's events and the chat's
-// sending are wired in here.
-
-void FormMain::MnuGameNewNet_Click() {}
-
-void FormMain::CommandConnection_Click() {}
-
-void FormMain::Winsock_ConnectionRequest(qint32 requestId)
+void FormMain::MnuGameNewNet_Click()
 {
-    Q_UNUSED(requestId);
+    net->MnuGameNewNetClick();
 }
 
-void FormMain::Winsock_DataArrival(qint32 bytesTotal)
+void FormMain::CommandConnection_Click()
 {
-    Q_UNUSED(bytesTotal);
+    net->CommandConnectionClick();
 }
 
-void FormMain::Winsock_Close() {}
+void FormMain::TextMessageFromMe_Change()
+{
+    if (!settingChat)
+        net->TextMessageFromMeChange();
+}
 
-void FormMain::TextMessageFromMe_Change() {}
+QGroupBox* FormMain::Frame(NetFrame frame) const
+{
+    switch (frame) {
+    case NetFrame::NetParam: return FrameNetParam;
+    case NetFrame::GameNew: return FrameGameNew;
+    case NetFrame::Me: return FrameMe;
+    case NetFrame::Adver: return FrameAdver;
+    case NetFrame::Chat: break;
+    }
+    return FrameChat;
+}
+
+void FormMain::SetOuterWidthTwips(int twips)
+{
+    SetOuterWidth(twips);
+}
+
+void FormMain::SetCaption(const QString& text)
+{
+    setWindowTitle(text);
+}
+
+bool FormMain::FrameVisible(NetFrame frame) const
+{
+    return Frame(frame)->isVisible();
+}
+
+void FormMain::SetFrameVisible(NetFrame frame, bool visible)
+{
+    Frame(frame)->setVisible(visible);
+}
+
+void FormMain::CentreFrame(NetFrame frame)
+{
+    CentreFrame(Frame(frame));
+}
+
+void FormMain::SetFrameCaption(NetFrame frame, const QString& text)
+{
+    Frame(frame)->setTitle(text);
+}
+
+void FormMain::SetDefaultCommand(DefaultCommand command)
+{
+    switch (command) {
+    case DefaultCommand::None: SetDefaultButton(nullptr); break;
+    case DefaultCommand::CommandConnection: SetDefaultButton(CommandConnection); break;
+    case DefaultCommand::CommandGameNew: SetDefaultButton(CommandGameNew); break;
+    case DefaultCommand::CommandSet: SetDefaultButton(CommandSet); break;
+    }
+}
+
+void FormMain::SetTextIPMeText(const QString& text)
+{
+    TextIPMe->setText(text);
+}
+
+void FormMain::SetServerFieldsVisible(bool server)
+{
+    TextLenOfNum->setVisible(server);
+    Label5->setVisible(server);
+    TextIPAdver->setVisible(!server);
+    Label3->setVisible(!server);
+}
+
+QString FormMain::TextLenOfNumText() const
+{
+    return TextLenOfNum->text();
+}
+
+void FormMain::SetTextLenOfNumCaret(int position)
+{
+    TextLenOfNum->setCursorPosition(position);
+}
+
+bool FormMain::TextLenOfNumVisible() const
+{
+    return TextLenOfNum->isVisible();
+}
+
+void FormMain::FocusTextLenOfNum()
+{
+    FocusIfVisible(TextLenOfNum);
+}
+
+QString FormMain::TextIPAdverText() const
+{
+    return TextIPAdver->text();
+}
+
+void FormMain::SetTextIPAdverCaret(int position)
+{
+    TextIPAdver->setCursorPosition(position);
+}
+
+bool FormMain::TextIPAdverVisible() const
+{
+    return TextIPAdver->isVisible();
+}
+
+void FormMain::FocusTextIPAdver()
+{
+    FocusIfVisible(TextIPAdver);
+}
+
+void FormMain::SetLabel1Caption(int index, const QString& text)
+{
+    Label1[index]->setText(text);
+}
+
+void FormMain::SetTextGameNewMaxLength(int length)
+{
+    TextGameNew->SetMaxLength(length);
+}
+
+void FormMain::SetTextGameNewText(const QString& text)
+{
+    TextGameNew->setText(text);   // its change handler shows the hint, as typing would
+}
+
+bool FormMain::TextGameNewVisible() const
+{
+    return TextGameNew->isVisible();
+}
+
+void FormMain::FocusTextGameNew()
+{
+    FocusIfVisible(TextGameNew);
+}
+
+void FormMain::SetTextMeNumText(const QString& text)
+{
+    TextMeNum->setText(text);
+}
+
+QString FormMain::TextMessageFromMeText() const
+{
+    return TextMessageFromMe->Text();
+}
+
+void FormMain::SetTextMessageFromMeText(const QString& text)
+{
+    settingChat = true;
+    TextMessageFromMe->SetText(text);
+    settingChat = false;
+}
+
+void FormMain::SetTextMessageFromAdverText(const QString& text)
+{
+    TextMessageFromAdver->SetText(text);
+    adverChatLength = int(text.size());
+}
+
+void FormMain::SetTextMessageFromAdverCaret(int position)
+{
+    // The end is where every received text puts it: no walk through a long text for that.
+    if (position >= adverChatLength)
+        TextMessageFromAdver->moveCursor(QTextCursor::End);
+    else
+        TextMessageFromAdver->SetSelStart(position);
+}
 
 // ---- What the game rules read and write ----
 

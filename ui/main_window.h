@@ -3,6 +3,7 @@
 #include "rules/game_data.h"
 #include "rules/game_rules.h"
 #include "rules/game_window.h"
+#include "net/net_window.h"
 #include "support/app_identity.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
@@ -14,6 +15,7 @@
 class DigitLineEdit;
 class LineControl;
 class MultiLineTextBox;
+class NetPlay;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -26,7 +28,8 @@ class Winsock;
 // FormMain: the one main window of the program. It owns every control, all game state
 // and the socket, and hands the game rules the few control properties they use.
 // Control-array items are named Name_index (LabelStatus_0, MnuViewMeColor1_3).
-class FormMain : public QMainWindow, public GameWindow {
+// Network play reaches the controls through NetWindow.
+class FormMain : public QMainWindow, public GameWindow, public NetWindow {
     Q_OBJECT
 public:
     explicit FormMain(const AppIdentity& identity = AppIdentity::Running(), QWidget* parent = nullptr);
@@ -42,7 +45,7 @@ public:
     // Every message box of the program goes through here.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
-    bool ConfirmEndGame();
+    bool ConfirmEndGame() override;
     void ApplyColors();
 
     // The outer width, frame included; the client area is this less the real frame.
@@ -76,6 +79,35 @@ public:
     void SocketSend(const QString& text) override;
     void ShowMessage(const QString& text) override;
 
+    // NetWindow
+    void SetOuterWidthTwips(int twips) override;
+    void SetCaption(const QString& text) override;
+    bool FrameVisible(NetFrame frame) const override;
+    void SetFrameVisible(NetFrame frame, bool visible) override;
+    void CentreFrame(NetFrame frame) override;
+    void SetFrameCaption(NetFrame frame, const QString& text) override;
+    void SetDefaultCommand(DefaultCommand command) override;
+    void SetTextIPMeText(const QString& text) override;
+    void SetServerFieldsVisible(bool server) override;
+    QString TextLenOfNumText() const override;
+    void SetTextLenOfNumCaret(int position) override;
+    bool TextLenOfNumVisible() const override;
+    void FocusTextLenOfNum() override;
+    QString TextIPAdverText() const override;
+    void SetTextIPAdverCaret(int position) override;
+    bool TextIPAdverVisible() const override;
+    void FocusTextIPAdver() override;
+    void SetLabel1Caption(int index, const QString& text) override;
+    void SetTextGameNewMaxLength(int length) override;
+    void SetTextGameNewText(const QString& text) override;
+    bool TextGameNewVisible() const override;
+    void FocusTextGameNew() override;
+    void SetTextMeNumText(const QString& text) override;
+    QString TextMessageFromMeText() const override;
+    void SetTextMessageFromMeText(const QString& text) override;
+    void SetTextMessageFromAdverText(const QString& text) override;
+    void SetTextMessageFromAdverCaret(int position) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -105,13 +137,12 @@ private:
     void TextMessageFromMe_GotFocus();
     void TextMessageFromMe_LostFocus();
 
-    // Network play: the set-up, the socket's events and the chat are wired in here.
+    // Network play: the menu, the buttons and the chat go to NetPlay, which takes the
+    // socket's events itself.
     void MnuGameNewNet_Click();
     void CommandConnection_Click();
-    void Winsock_ConnectionRequest(qint32 requestId);
-    void Winsock_DataArrival(qint32 bytesTotal);
-    void Winsock_Close();
     void TextMessageFromMe_Change();
+    QGroupBox* Frame(NetFrame frame) const;
 
     void StatusLayout();
     void CentreFrame(QGroupBox* frame);
@@ -139,6 +170,9 @@ private:
     quint32 colorAdver = 0x00FF0000;
 
     Winsock* winsock = nullptr;
+    NetPlay* net = nullptr;
+    bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
+    int adverChatLength = 0;    // of the received chat text last shown
 
     QWidget* client = nullptr;
     QGroupBox* FrameNetParam = nullptr;
