@@ -1,0 +1,322 @@
+// Two real main windows in one process, each with its own settings directory, playing over
+// loopback; a raw socket stands in for a peer where the bytes must be exact.
+
+#include "net/net_play.h"
+#include "support/settings_file.h"
+#include "ui/digit_line_edit.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/multi_line_text_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kNotConnected = u"Соединение отсутствует"_qs;
+const QString kListenMessage = u"Установите Ваш компьютер клиентом и повторите соединение!"_qs;
+
+qint32 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// One copy of the program: its own directory, settings file and identity; every message box
+// recorded and answered OK (Yes to a question).
+struct Copy {
+    QTemporaryDir dir;
+    AppIdentity id{dir.path(), u"tsifrolov"_qs, u"tsifrolov"_qs, 1, 4, 11};
+    std::unique_ptr<FormMain> form;
+    QStringList boxes;
+
+    Copy(bool server, qint32 port, const QString& length = u"4"_qs)
+    {
+        SettingsFile file(id);
+        SettingsRecord r;
+        file.DefaultSettings(r);
+        r.LocalPortNum = port;
+        r.OptionServer = server;
+        r.TextIPAdver = u"127.0.0.1"_qs;
+        r.TextLenOfNum = length;
+        file.WriteSettings(r);
+        form = std::make_unique<FormMain>(id);
+        form->SetMessageBoxHandler([this](const MsgRequest& request) {
+            boxes << request.text;
+            return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+        });
+        form->show();
+    }
+
+    template <class T> T* Get(const char* name) const
+    {
+        T* w = form->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
+    bool Shown(const char* frame) const { return Get<QGroupBox>(frame)->isVisible(); }
+    const GameData& Game() const { return form->Game(); }
+
+    void SetUp() { Get<QAction>("MnuGameNewNet")->trigger(); }
+    void PressConnection() { Get<QPushButton>("CommandConnection")->click(); }
+    void Connect()
+    {
+        SetUp();
+        PressConnection();
+    }
+    void HideNumber(const QString& number)
+    {
+        QTest::keyClicks(Get<DigitLineEdit>("TextGameNew"), number);
+        Get<QPushButton>("CommandGameNew")->click();
+    }
+    void Guess(const QString& guess)
+    {
+        QVERIFY2(Get<QPushButton>("CommandSet")->isEnabled(), qPrintable(Status()));
+        QTest::keyClicks(Get<DigitLineEdit>("TextSetNum"), guess);
+        QTest::keyClick(Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
+    }
+    MultiLineTextBox* Chat() const { return Get<MultiLineTextBox>("TextMessageFromMe"); }
+    MultiLineTextBox* Received() const { return Get<MultiLineTextBox>("TextMessageFromAdver"); }
+};
+
+// Both copies at the number entry of a network game.
+void ConnectPair(Copy& server, Copy& client)
+{
+    server.Connect();
+    client.Connect();
+    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_COMPARE(server.Game().GameState, qint16(2));
+    QVERIFY(server.Shown("FrameGameNew") && client.Shown("FrameGameNew"));
+}
+
+QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
+{
+    QByteArray got;
+    const bool complete = QTest::qWaitFor([&] {
+        got += s.readAll();
+        return got.size() >= size;
+    });
+    Q_UNUSED(complete);  // the caller compares what came
+    return got;
+}
+
+// Typed keys, Cyrillic ones too (QTest's own typing knows only ASCII).
+void Type(QWidget* box, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class TwoWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeGame_data();
+    void wholeGame();
+    void chatOnTheWire();
+    void peerCloses();
+    void busyPortFailsListen();
+    void requestWhileClientIsNotAccepted();
+    void serverPressedTwice();
+    void failedAttemptReopensSetUp();
+};
+
+void TwoWindowsTest::wholeGame_data()
+{
+    QTest::addColumn<QStringList>("serverGuesses");
+    QTest::addColumn<QStringList>("clientGuesses");
+    QTest::addColumn<QString>("serverStatus");
+    QTest::addColumn<QString>("clientStatus");
+    // The server hides 4071, the client 0295.
+    QTest::newRow("draw") << QStringList{u"1111"_qs, u"0295"_qs} << QStringList{u"2222"_qs, u"4071"_qs}
+                          << u"Ничья!"_qs << u"Ничья!"_qs;
+    QTest::newRow("server wins") << QStringList{u"0259"_qs, u"0295"_qs} << QStringList{u"4017"_qs, u"7104"_qs}
+                                 << u"Вы выиграли!"_qs << u"Вы проиграли!"_qs;
+}
+
+void TwoWindowsTest::wholeGame()
+{
+    QFETCH(QStringList, serverGuesses);
+    QFETCH(QStringList, clientGuesses);
+    QFETCH(QString, serverStatus);
+    QFETCH(QString, clientStatus);
+    const qint32 port = FreePort();
+    Copy server(true, port);
+    Copy client(false, port);
+    ConnectPair(server, client);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(client.Get<QLabel>("Label1_1")->text(), u"(из 4 знаков)"_qs);
+    QCOMPARE(server.form->width(), client.form->width());
+
+    // The server hides its number first: it waits for the client's before it may guess.
+    server.HideNumber(u"4071"_qs);
+    QCOMPARE(server.Status(), NetPlay::WaitingForNumberText());
+    QVERIFY(!server.Get<QPushButton>("CommandSet")->isEnabled());
+    client.HideNumber(u"0295"_qs);
+    QCOMPARE(client.Status(), u"Ход соперника"_qs);
+    QTRY_COMPARE(server.Status(), u"Ваш ход"_qs);
+    QVERIFY(server.Shown("FrameChat") && client.Shown("FrameChat"));
+
+    for (qsizetype i = 0; i < serverGuesses.size(); ++i) {
+        server.Guess(serverGuesses[i]);
+        QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
+        client.Guess(clientGuesses[i]);
+        QTRY_COMPARE(server.Game().MovesAdver, qint16(i + 1));
+    }
+    QTRY_COMPARE(server.Game().GameState, qint16(0));
+    QCOMPARE(client.Game().GameState, qint16(0));
+    QCOMPARE(server.Status(), serverStatus);
+    QCOMPARE(client.Status(), clientStatus);
+    QCOMPARE(server.boxes.size(), 1);
+    QCOMPARE(client.boxes.size(), 1);
+    QVERIFY(server.boxes[0].startsWith(serverStatus == u"Вы выиграли!"_qs ? u"Поздравляю Вас!"_qs : serverStatus));
+    QCOMPARE(server.Get<DigitLineEdit>("TextSetNum")->text(), u"0295"_qs);
+    QCOMPARE(client.Get<DigitLineEdit>("TextSetNum")->text(), u"4071"_qs);
+    QCOMPARE(server.Get<MultiLineTextBox>("TextFromMe")->Text(), client.Get<MultiLineTextBox>("TextFromAdver")->Text());
+    QCOMPARE(client.Get<MultiLineTextBox>("TextFromMe")->Text(), server.Get<MultiLineTextBox>("TextFromAdver")->Text());
+
+    // The connection outlives the game: typed chat reaches the other window.
+    Type(client.Chat(), u"ещё?"_qs);
+    QTRY_COMPARE(server.Received()->Text(), u"ещё?"_qs);
+}
+
+void TwoWindowsTest::chatOnTheWire()
+{
+    const qint32 port = FreePort();
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
+    Copy client(false, port);
+    client.Connect();
+    QVERIFY(raw.waitForNewConnection(5000));
+    QTcpSocket* peer = raw.nextPendingConnection();
+    peer->write("CCC4");
+    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    client.HideNumber(u"1234"_qs);
+    QCOMPARE(ReadUntil(*peer, 7), QByteArray("NUM1234"));
+    peer->write("NNN5678");
+    QTRY_VERIFY(client.Get<QPushButton>("CommandSet")->isEnabled());
+
+    client.Chat()->setFocus();
+    QTest::keyClicks(client.Chat(), u"abc"_qs);
+    QCOMPARE(ReadUntil(*peer, 15), QByteArray("TTTaTTTabTTTabc"));
+    // Enter in the chat is a line break on the wire and no guess, though a guess is typed.
+    QTest::keyClicks(client.Get<DigitLineEdit>("TextSetNum"), u"9999"_qs);
+    QTest::keyClick(client.Chat(), Qt::Key_Return);
+    QCOMPARE(ReadUntil(*peer, 8), QByteArray("TTTabc\r\n"));
+    QCOMPARE(client.Game().MovesMe, qint16(0));
+    Type(client.Chat(), u"Ж"_qs);
+    QCOMPARE(ReadUntil(*peer, 9), QByteArray("TTTabc\r\n\xc6"));
+
+    // Received text with CR LF: two lines in the box, the caret at the end.
+    peer->write("TTT\xc4\xe0\r\n\xed\xe5\xf2");
+    QTRY_COMPARE(client.Received()->Text(), u"Да\r\nнет"_qs);
+    QCOMPARE(client.Received()->blockCount(), 2);
+    QVERIFY(client.Received()->textCursor().atEnd());
+
+    // The longest chat text holds for a paste too; what is sent is what the box kept.
+    client.Chat()->clear();
+    QCOMPARE(ReadUntil(*peer, 3), QByteArray("TTT"));  // emptying is a change too
+    QApplication::clipboard()->setText(QString(70000, u'я'));
+    QTest::keyClick(client.Chat(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(client.Chat()->Text().size(), qsizetype(65500));
+    const QByteArray last = ReadUntil(*peer, 3 + 65500);
+    QCOMPARE(last, QByteArray("TTT") + QByteArray(65500, '\xff'));
+}
+
+void TwoWindowsTest::peerCloses()
+{
+    const qint32 port = FreePort();
+    Copy server(true, port);
+    auto client = std::make_unique<Copy>(false, port);
+    ConnectPair(server, *client);
+    if (QTest::currentTestFailed())
+        return;
+    client.reset();  // the program ends, and its socket with it
+    QTRY_COMPARE(server.Status(), kNotConnected);
+    QCOMPARE(server.Game().GameState, qint16(2));
+    QVERIFY(server.Shown("FrameGameNew"));
+    server.HideNumber(u"1234"_qs);  // the game goes on locally, sends find no peer
+    QCOMPARE(server.Game().GameState, qint16(2));
+}
+
+void TwoWindowsTest::busyPortFailsListen()
+{
+    const qint32 port = FreePort();
+    Copy first(true, port);
+    first.Connect();
+    Copy second(true, port);
+    second.Connect();
+    QCOMPARE(second.boxes, QStringList{kListenMessage});
+    QCOMPARE(second.Status(), u"Настройка игры по сети"_qs);
+    QVERIFY(second.Shown("FrameNetParam"));
+    // The user does as told: client role, same button.
+    second.Get<QRadioButton>("OptionServer_1")->click();
+    QVERIFY(second.Get<QLineEdit>("TextIPAdver")->isVisible());
+    second.PressConnection();
+    QTRY_COMPARE(second.Game().GameState, qint16(2));
+    QTRY_COMPARE(first.Game().GameState, qint16(2));
+}
+
+void TwoWindowsTest::requestWhileClientIsNotAccepted()
+{
+    const qint32 port = FreePort();
+    Copy server(true, port);
+    server.Connect();
+    server.SetUp();
+    server.Get<QRadioButton>("OptionServer_1")->click();  // listening goes on
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, quint16(port));
+    QVERIFY(raw.waitForConnected(5000));
+    QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(raw.readAll(), QByteArray());
+    QCOMPARE(server.Game().GameState, qint16(0));
+    QVERIFY(server.Shown("FrameNetParam"));
+}
+
+void TwoWindowsTest::serverPressedTwice()
+{
+    const qint32 port = FreePort();
+    Copy server(true, port);
+    server.Connect();
+    server.SetUp();
+    server.PressConnection();
+    QCOMPARE(server.boxes, QStringList());
+    QCOMPARE(server.Status(), u"Попытка установить соединение..."_qs);
+    QVERIFY(!server.Shown("FrameNetParam"));
+    Copy client(false, port);
+    client.Connect();
+    QTRY_COMPARE(client.Game().GameState, qint16(2));
+}
+
+void TwoWindowsTest::failedAttemptReopensSetUp()
+{
+    const qint32 port = FreePort();  // nobody listens there yet
+    Copy client(false, port);
+    client.Connect();
+    QTRY_COMPARE(client.Status(), NetPlay::ConnectFailureText(Winsock::ConnectFailure::Refused));
+    QVERIFY(client.Shown("FrameNetParam"));
+    Copy server(true, port);
+    server.Connect();
+    QTest::keyClick(client.Get<QLineEdit>("TextIPAdver"), Qt::Key_Return);  // the default button
+    QTRY_COMPARE(client.Game().GameState, qint16(2));
+}
+
+QTEST_MAIN(TwoWindowsTest)
+#include "two_windows_test.moc"
