@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # run_fuzzers.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS
-# Builds every fuzz target with clang and runs each for SECONDS from its seed corpus.
+# Builds every fuzz target with clang and runs them from their seed corpora for
+# SECONDS together, shared evenly, so a new target does not lengthen the suite.
 set -euo pipefail
-src=$1 build=$2 cxx=$3 seconds=$4
+src=$1 build=$2 cxx=$3 total=$4
 cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 shopt -s nullglob
-ran=0
+fuzzers=()
 for fuzzer in "$build"/fuzz_*; do
-    [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
+    [ -f "$fuzzer" ] && [ -x "$fuzzer" ] && fuzzers+=("$fuzzer")
+done
+[ ${#fuzzers[@]} -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+seconds=$((total / ${#fuzzers[@]}))
+[ "$seconds" -ge 1 ] || seconds=1
+ran=0
+for fuzzer in "${fuzzers[@]}"; do
     name=$(basename "$fuzzer")
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"

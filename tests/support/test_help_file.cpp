@@ -10,8 +10,13 @@ namespace {
 // listing chunks). Returns an empty set and sets error on anything malformed.
 QSet<QString> ChmNames(const QByteArray& chm, QString& error)
 {
-    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(chm.constData() + at); };
-    auto u64 = [&](qsizetype at) { return qFromLittleEndian<quint64>(chm.constData() + at); };
+    // Out-of-range fields read as 0, which every check below rejects.
+    auto field = [&]<typename T>(qsizetype at, T) -> T {
+        const QByteArray bytes = chm.mid(at, qsizetype(sizeof(T)));
+        return bytes.size() == qsizetype(sizeof(T)) ? qFromLittleEndian<T>(bytes.constData()) : T(0);
+    };
+    auto u32 = [&](qsizetype at) { return field(at, quint32()); };
+    auto u64 = [&](qsizetype at) { return field(at, quint64()); };
     QSet<QString> names;
     if (chm.size() < 0x60 || !chm.startsWith("ITSF") || u32(4) != 3) {
         error = QStringLiteral("no ITSF version 3 header");
