@@ -145,7 +145,12 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     Load();
 }
 
-FormMain::~FormMain() = default;
+FormMain::~FormMain()
+{
+    // The chat box loses the focus while the window is taken apart; by then no handler of
+    // this window may run.
+    disconnect(TextMessageFromMe, nullptr, this, nullptr);
+}
 
 void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)
 {
