@@ -1,9 +1,9 @@
 # Benchmarks of the net part: add_executable(...) then tsif_add_benchmark(<target>).
 add_executable(net_receipt_bench net_receipt_bench.cpp)
-target_link_libraries(net_receipt_bench PRIVATE tsif_net Qt6::Widgets)
+target_link_libraries(net_receipt_bench PRIVATE tsif_ui)
 tsif_add_benchmark(net_receipt_bench)
 
 # Three seconds by default; `net_chat_soak --full` for thirty.
 add_executable(net_chat_soak net_chat_soak.cpp)
-target_link_libraries(net_chat_soak PRIVATE tsif_net Qt6::Widgets)
+target_link_libraries(net_chat_soak PRIVATE tsif_ui)
 tsif_add_benchmark(net_chat_soak)

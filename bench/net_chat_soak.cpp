@@ -1,23 +1,20 @@
-// Two copies chatting over loopback: each changes a chat text of 65 500 characters 20 times a
-// second. The event loop must not stall over 50 ms, and memory must stay flat. Both copies
-// share this process's event loop, so a stall of either shows. Runs 3 s; --full runs 30 s.
+// Two copies of the program with their real windows, chatting over loopback: each changes a
+// chat text of 65 500 characters 20 times a second. The event loop must not stall over 50 ms,
+// and memory must stay flat. Both copies share this process's event loop, so a stall of
+// either shows. Runs 3 s; --full runs 30 s.
 
-#include "bench/net_bench_window.h"
-#include "tests/net/net_copy.h"
+#include "bench/net_long_chat.h"
+#include "tests/net/window_copy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
-using Copy = NetCopy<BenchChatWindow>;
-
 long ResidentKb()
 {
     QFile f(u"/proc/self/statm"_qs);
@@ -25,6 +22,15 @@ long ResidentKb()
         return 0;
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (!done() && wait.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
 }
 }
 
@@ -34,22 +40,19 @@ int main(int argc, char* argv[])
     const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
     const int seconds = full ? 30 : 3;
 
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const qint32 port = probe.serverPort();
-    probe.close();
-
-    auto server = std::make_unique<Copy>(true, port);
-    auto client = std::make_unique<Copy>(false, port);
-    server->Connect();
-    client->Connect();
-    QElapsedTimer wait;
-    wait.start();
-    while (client->g.GameState != 2 && wait.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (client->g.GameState != 2) {
+    const qint32 port = FreeLoopbackPort();
+    WindowCopy server(true, port);
+    WindowCopy client(false, port);
+    server.Connect();
+    client.Connect();
+    if (!WaitFor([&] { return client.Game().GameState == 2 && server.Game().GameState == 2; })) {
         std::fprintf(stderr, "the copies did not connect\n");
         return 1;
+    }
+    // Both hide a number, so the game and its chat frame are on screen.
+    for (WindowCopy* c : {&server, &client}) {
+        c->Get<QLineEdit>("TextGameNew")->setText(u"1234"_qs);
+        c->Get<QPushButton>("CommandGameNew")->click();
     }
 
     const QString texts[2] = {LongChat(u'а'), LongChat(u'б')};
@@ -57,8 +60,8 @@ int main(int argc, char* argv[])
     QTimer typing;
     typing.setTimerType(Qt::PreciseTimer);
     QObject::connect(&typing, &QTimer::timeout, [&] {
-        for (Copy* c : {server.get(), client.get()})
-            c->TypeChat(texts[changes % 2]);
+        for (WindowCopy* c : {&server, &client})
+            c->Chat()->SetText(texts[changes % 2]);  // a change as a paste makes it
         ++changes;
     });
 
@@ -92,8 +95,7 @@ int main(int argc, char* argv[])
     QApplication::exec();
 
     const long endKb = ResidentKb();
-    const bool delivered = server->w.Adver.toPlainText().size() > 60000
-                           && client->w.Adver.toPlainText().size() > 60000;
+    const bool delivered = server.Received()->Text().size() == 65500 && client.Received()->Text().size() == 65500;
     std::printf("chat soak, %d s, 65500 characters 20 times a second each way: %d changes, "
                 "worst stall %lld ms (target <= 50), memory %ld KB at 1 s, peak %ld KB, end %ld KB "
                 "(growth %+ld KB)\n",

@@ -1,14 +1,17 @@
-// Receiving one chat message of 65 500 characters (decoding, boundaries, replacing the received
-// box's text, caret to the end) against a bare QPlainTextEdit::setPlainText of the same text.
+// Receiving one chat message of 65 500 characters in the real window (decoding, boundaries,
+// replacing the received box's text, caret to the end) against a bare
+// QPlainTextEdit::setPlainText of the same text into a box of the same size and font.
 
-#include "bench/net_bench_window.h"
+#include "bench/net_long_chat.h"
 #include "net/net_play.h"
 #include "net/wire_codec.h"
+#include "tests/net/window_copy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,14 +25,20 @@ double Median(std::vector<qint64> v)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    WindowCopy copy(false, FreeLoopbackPort());
+    FormMain& form = *copy.form;
+    form.SetOuterWidthTwips(9660);
+    form.SetFrameVisible(NetFrame::Chat, true);
+    // The window's receiving side, driven without a socket.
     GameData g;
-    BenchChatWindow w;
-    GameRules rules(g, w);
+    GameRules rules(g, form);
     Winsock sock;
-    NetPlay net(g, rules, sock, w, w);
+    NetPlay net(g, rules, sock, form, form);
+
     QPlainTextEdit bare;
     bare.setReadOnly(true);
-    bare.resize(300, 120);
+    bare.setFont(copy.Received()->font());
+    bare.resize(copy.Received()->size());
     bare.show();
     QApplication::processEvents();
 
@@ -55,8 +64,8 @@ int main(int argc, char* argv[])
         }
         QApplication::processEvents();
     }
-    if (w.Adver.toPlainText() != bare.toPlainText()) {
-        std::fprintf(stderr, "the received box does not hold the text sent\n");
+    if (copy.Received()->toPlainText() != bare.toPlainText() || !copy.Received()->textCursor().atEnd()) {
+        std::fprintf(stderr, "the received box does not hold the text sent, caret at the end\n");
         return 1;
     }
     const double ratio = Median(oursNs) / Median(bareNs);

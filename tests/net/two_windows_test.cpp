@@ -2,83 +2,24 @@
 // loopback; a raw socket stands in for a peer where the bytes must be exact.
 
 #include "net/net_play.h"
-#include "support/settings_file.h"
+#include "tests/net/window_copy.h"
 #include "ui/digit_line_edit.h"
-#include "ui/main_window.h"
-#include "ui/message_box.h"
-#include "ui/multi_line_text_box.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
 const QString kNotConnected = u"Соединение отсутствует"_qs;
 const QString kListenMessage = u"Установите Ваш компьютер клиентом и повторите соединение!"_qs;
 
-qint32 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// One copy of the program: its own directory, settings file and identity; every message box
-// recorded and answered OK (Yes to a question).
-struct Copy {
-    QTemporaryDir dir;
-    AppIdentity id{dir.path(), u"tsifrolov"_qs, u"tsifrolov"_qs, 1, 4, 11};
-    std::unique_ptr<FormMain> form;
-    QStringList boxes;
-
-    Copy(bool server, qint32 port, const QString& length = u"4"_qs)
-    {
-        SettingsFile file(id);
-        SettingsRecord r;
-        file.DefaultSettings(r);
-        r.LocalPortNum = port;
-        r.OptionServer = server;
-        r.TextIPAdver = u"127.0.0.1"_qs;
-        r.TextLenOfNum = length;
-        file.WriteSettings(r);
-        form = std::make_unique<FormMain>(id);
-        form->SetMessageBoxHandler([this](const MsgRequest& request) {
-            boxes << request.text;
-            return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
-        });
-        form->show();
-    }
-
-    template <class T> T* Get(const char* name) const
-    {
-        T* w = form->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
-    bool Shown(const char* frame) const { return Get<QGroupBox>(frame)->isVisible(); }
-    const GameData& Game() const { return form->Game(); }
-
-    void SetUp() { Get<QAction>("MnuGameNewNet")->trigger(); }
-    void PressConnection() { Get<QPushButton>("CommandConnection")->click(); }
-    void Connect()
-    {
-        SetUp();
-        PressConnection();
-    }
+// The user's steps on top of the copy.
+struct Copy : WindowCopy {
+    using WindowCopy::WindowCopy;
     void HideNumber(const QString& number)
     {
         QTest::keyClicks(Get<DigitLineEdit>("TextGameNew"), number);
@@ -90,8 +31,6 @@ struct Copy {
         QTest::keyClicks(Get<DigitLineEdit>("TextSetNum"), guess);
         QTest::keyClick(Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
     }
-    MultiLineTextBox* Chat() const { return Get<MultiLineTextBox>("TextMessageFromMe"); }
-    MultiLineTextBox* Received() const { return Get<MultiLineTextBox>("TextMessageFromAdver"); }
 };
 
 // Both copies at the number entry of a network game.
@@ -156,7 +95,7 @@ void TwoWindowsTest::wholeGame()
     QFETCH(QStringList, clientGuesses);
     QFETCH(QString, serverStatus);
     QFETCH(QString, clientStatus);
-    const qint32 port = FreePort();
+    const qint32 port = FreeLoopbackPort();
     Copy server(true, port);
     Copy client(false, port);
     ConnectPair(server, client);
@@ -199,7 +138,7 @@ void TwoWindowsTest::wholeGame()
 
 void TwoWindowsTest::chatOnTheWire()
 {
-    const qint32 port = FreePort();
+    const qint32 port = FreeLoopbackPort();
     QTcpServer raw;
     QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
     Copy client(false, port);
@@ -242,7 +181,7 @@ void TwoWindowsTest::chatOnTheWire()
 
 void TwoWindowsTest::peerCloses()
 {
-    const qint32 port = FreePort();
+    const qint32 port = FreeLoopbackPort();
     Copy server(true, port);
     auto client = std::make_unique<Copy>(false, port);
     ConnectPair(server, *client);
@@ -258,7 +197,7 @@ void TwoWindowsTest::peerCloses()
 
 void TwoWindowsTest::busyPortFailsListen()
 {
-    const qint32 port = FreePort();
+    const qint32 port = FreeLoopbackPort();
     Copy first(true, port);
     first.Connect();
     Copy second(true, port);
@@ -276,7 +215,7 @@ void TwoWindowsTest::busyPortFailsListen()
 
 void TwoWindowsTest::requestWhileClientIsNotAccepted()
 {
-    const qint32 port = FreePort();
+    const qint32 port = FreeLoopbackPort();
     Copy server(true, port);
     server.Connect();
     server.SetUp();
@@ -292,7 +231,7 @@ void TwoWindowsTest::requestWhileClientIsNotAccepted()
 
 void TwoWindowsTest::serverPressedTwice()
 {
-    const qint32 port = FreePort();
+    const qint32 port = FreeLoopbackPort();
     Copy server(true, port);
     server.Connect();
     server.SetUp();
@@ -307,7 +246,7 @@ void TwoWindowsTest::serverPressedTwice()
 
 void TwoWindowsTest::failedAttemptReopensSetUp()
 {
-    const qint32 port = FreePort();  // nobody listens there yet
+    const qint32 port = FreeLoopbackPort();  // nobody listens there yet
     Copy client(false, port);
     client.Connect();
     QTRY_COMPARE(client.Status(), NetPlay::ConnectFailureText(Winsock::ConnectFailure::Refused));
