@@ -27,6 +27,14 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY tsifrolov)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, qt6-translations-l10n")
+# xdg-open hands the help file to a CHM viewer; Qt's own translations localise its dialogs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm, qt6-translations-l10n")
+# Distributions ship stripped binaries; the debug build stays in the build tree.
+set(CPACK_STRIP_FILES ON)
+set(TSIF_PACKAGE_PRIVATE_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${TSIF_PRIVATE_DIR})
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/postrm.in ${CMAKE_BINARY_DIR}/debian/postrm @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
