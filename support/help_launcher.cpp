@@ -6,9 +6,9 @@
 
 QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& shell)
 {
-    const QString notFound = QStringLiteral("Файл справки ") + AppHelpFile + QStringLiteral(" не найден");
-    const QString badPath = QStringLiteral("Не верный путь к файлу справки ") + AppHelpFile;
-    const QString failed = QStringLiteral("Ошибка при открытии файла справки ") + AppHelpFile;
+    QString notFound = QStringLiteral("Файл справки ") + AppHelpFile + QStringLiteral(" не найден");
+    QString badPath = QStringLiteral("Не верный путь к файлу справки ") + AppHelpFile;
+    QString failed = QStringLiteral("Ошибка при открытии файла справки ") + AppHelpFile;
 
     if (AppHelpFile.isEmpty())
         return failed;
