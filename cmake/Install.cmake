@@ -1,9 +1,19 @@
-# Installed layout: the executable and its help file share a private directory, as
-# the program looks for the help file beside itself; bin/ holds a link to it.
-# That directory is not writable, so the settings go to the per-user directory.
+# Installed layout. On Windows the executable and its help file go to bin/ together;
+# elsewhere they share a private directory, as the program looks for the help file
+# beside itself, and bin/ holds a link to it. Neither directory is writable for a
+# user, so the settings go to the per-user directory.
 include(GNUInstallDirs)
-set(TSIF_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/tsifrolov)
 
+if(WIN32)
+    install(TARGETS tsifrolov RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${CMAKE_INSTALL_BINDIR} OPTIONAL)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_NAME tsifrolov)
+    include(CPack)
+    return()
+endif()
+
+set(TSIF_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/tsifrolov)
 install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_PRIVATE_DIR})
 install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${TSIF_PRIVATE_DIR} OPTIONAL)
 install(CODE "

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -80,6 +79,27 @@ void Put(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Whether file modes stop this user: root, or Windows with only a read-only attribute,
+// gets past them, and the tests that rely on them are skipped there.
+bool ModesBind()
+{
+    QTemporaryDir probe;
+    const QString file = probe.filePath(QStringLiteral("probe"));
+    QFile writer(file);
+    if (!writer.open(QIODevice::WriteOnly))
+        return false;
+    writer.close();
+    QFile::setPermissions(file, QFileDevice::WriteOwner);
+    QFile reader(file);
+    const bool readRefused = !reader.open(QIODevice::ReadOnly);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(probe.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile creator(probe.filePath(QStringLiteral("new")));
+    const bool createRefused = !creator.open(QIODevice::WriteOnly);
+    QFile::setPermissions(probe.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return readRefused && createRefused;
 }
 
 const QByteArray Head = "[General]\r\nApplication=Game v1.4\r\n";
@@ -320,8 +340,8 @@ void TestSettingsFile::unreadableFile()
     if (how == QStringLiteral("gone")) {
         QVERIFY(QFile::remove(file.Path()));
     } else if (how == QStringLiteral("mode")) {
-        if (geteuid() == 0)
-            QSKIP("root reads any file");
+        if (!ModesBind())
+            QSKIP("file modes do not stop this user");
         QVERIFY(QFile::setPermissions(file.Path(), QFileDevice::WriteOwner));
     }
 
@@ -376,8 +396,8 @@ void TestSettingsFile::refusingDirectoryUsesFallback()
 
 void TestSettingsFile::readOnlyMediumWithFile()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into any directory");
+    if (!ModesBind())
+        QSKIP("file modes do not stop this user");
     SettingsFile file(Game(dir), fallback);
     Put(file.Path(), QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=200"));
     QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
