@@ -1,6 +1,7 @@
 #include "support/form_about.h"
 
 #include "support/colors.h"
+#include "support/layout_font.h"
 #include "support/physical_memory.h"
 #include "support/twips.h"
 
@@ -58,7 +59,7 @@ QWidget* MakeLine(QWidget* parent, const char* name, quint32 color, const QRect&
 
 QFont SansSerif(qreal points)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(LayoutFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     return font;

@@ -6,6 +6,7 @@
 #include "support/colors.h"
 #include "support/form_about.h"
 #include "support/help_launcher.h"
+#include "support/layout_font.h"
 #include "support/twips.h"
 #include "ui/digit_line_edit.h"
 #include "ui/line_control.h"
@@ -60,9 +61,7 @@ QString MsgLenOfNumFor(int n)
 // look-alikes of similar width, so that captions fit their places.
 QFont LayoutFont(qreal points, bool bold)
 {
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QApplication::font().family()});
+    QFont f(LayoutFamily());
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
