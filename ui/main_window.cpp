@@ -8,6 +8,7 @@
 #include "support/help_launcher.h"
 #include "support/layout_font.h"
 #include "support/twips.h"
+#include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
@@ -141,6 +142,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     BuildMenus();
     BuildControls();
+    SetUpAccessibility(this);
     Load();
 }
 

@@ -235,8 +235,8 @@ void WireTest::replayCutAndMerged()
 
 void WireTest::endlessBytesStayBounded()
 {
-    const QByteArray junk(64 * 1024, 'x');
-    const QByteArray digits(64 * 1024, '7');
+    const QByteArray junk(qsizetype(64) * 1024, 'x');
+    const QByteArray digits(qsizetype(64) * 1024, '7');
     WireReceiver receiver;
     for (int i = 0; i < 64; ++i) {
         receiver.Feed(WireCodec::Decode(junk));
