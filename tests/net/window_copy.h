@@ -5,6 +5,7 @@
 // so benchmarks use it too.
 
 #include "support/settings_file.h"
+#include "tests/ui/control_lookup.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/multi_line_text_box.h"
@@ -50,13 +51,7 @@ struct WindowCopy {
         form->show();
     }
 
-    template <class T> T* Get(const char* name) const
-    {
-        T* w = form->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <class T> T* Get(const char* name) const { return Control<T>(form.get(), name); }
     QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
     bool Shown(const char* frame) const { return Get<QGroupBox>(frame)->isVisible(); }
     const GameData& Game() const { return form->Game(); }

@@ -3,6 +3,7 @@
 #include "support/settings_file.h"
 #include "support/twips.h"
 #include "tests/rules/replayed_picks.h"
+#include "tests/ui/control_lookup.h"
 #include "ui/digit_line_edit.h"
 #include "ui/line_control.h"
 #include "ui/main_window.h"
@@ -50,13 +51,7 @@ struct Run {
         }
     }
 
-    template <class T> T* Get(const char* name) const
-    {
-        T* w = form->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <class T> T* Get(const char* name) const { return Control<T>(form.get(), name); }
     QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
     QString Log(const char* name) const { return Get<MultiLineTextBox>(name)->Text(); }
     QColor TextColor(const char* name) const { return Get<QWidget>(name)->palette().color(QPalette::Text); }
