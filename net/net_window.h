@@ -20,7 +20,7 @@ class NetWindow {
 public:
     virtual ~NetWindow() = default;
 
-    // Part 2.1's question before a running game is given up: closes the socket and sets
+    // The window's question before a running game is given up: closes the socket and sets
     // GameState to 0 on Yes.
     virtual bool ConfirmEndGame() = 0;
 
