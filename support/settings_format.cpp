@@ -128,7 +128,9 @@ QString ProperCase(const QString& name)
 
 QString SettingsVersionLine(const QString& properName, int major, int minor)
 {
-    return QStringLiteral("Application=%1 v%2.%3").arg(properName).arg(major).arg(minor);
+    // Joined, not formatted: a "%1" in the file name must stay as it is.
+    return QStringLiteral("Application=") + properName + QStringLiteral(" v") + QString::number(major)
+        + QLatin1Char('.') + QString::number(minor);
 }
 
 bool ParseSettings(QByteArrayView bytes, const QString& versionLine, SettingsRecord& record)

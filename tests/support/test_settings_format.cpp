@@ -10,6 +10,8 @@ class TestSettingsFormat : public QObject {
 private slots:
     void properCase_data();
     void properCase();
+    void versionLine_data();
+    void versionLine();
     void codePageMatchesIcu();
     void unmappableCharacters();
 };
@@ -35,6 +37,22 @@ void TestSettingsFormat::properCase()
     QFETCH(QString, base);
     QFETCH(QString, proper);
     QCOMPARE(ProperCase(base), proper);
+}
+
+void TestSettingsFormat::versionLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "Game" << "Application=Game v1.4";
+    // A file name may hold what a format string would take for a place marker.
+    QTest::newRow("percent markers kept") << "Game%1 %2%3" << "Application=Game%1 %2%3 v1.4";
+}
+
+void TestSettingsFormat::versionLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QCOMPARE(SettingsVersionLine(name, 1, 4), line);
 }
 
 void TestSettingsFormat::codePageMatchesIcu()
