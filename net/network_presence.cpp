@@ -1,9 +1,19 @@
 #include "net/network_presence.h"
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <QNetworkInterface>
+#endif
 
 bool NetworkPresent()
 {
+#ifdef Q_OS_WIN
+    // The whole value counts, not only its lowest bit.
+    return GetSystemMetrics(SM_NETWORK) != 0;
+#else
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& nic : interfaces) {
         const auto flags = nic.flags();
@@ -12,4 +22,5 @@ bool NetworkPresent()
             return true;
     }
     return false;
+#endif
 }

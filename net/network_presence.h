@@ -1,5 +1,5 @@
 #pragma once
 
-// Whether this computer has a network: an interface other than the loopback that is
-// up and running.
+// Whether this computer has a network: on Windows what the system reports for it, elsewhere
+// an interface other than the loopback that is up and running.
 bool NetworkPresent();
