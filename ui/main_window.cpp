@@ -491,14 +491,23 @@ void FormMain::changeEvent(QEvent* event)
 void FormMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    TakeFrameWidth();
     if (!shownOnce) {
         shownOnce = true;
-        if (const QScreen* s = screen()) {
-            const QRect avail = s->availableGeometry();
-            move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
-        }
+        CentreOnScreen();
     }
-    TakeFrameWidth();
+}
+
+// The outer window, title bar and borders included, is what stands centred.
+void FormMain::CentreOnScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    const QRect outer = frameGeometry();
+    centredWithFrame = outer != geometry();
+    move(avail.x() + (avail.width() - outer.width()) / 2, avail.y() + (avail.height() - outer.height()) / 2);
 }
 
 void FormMain::moveEvent(QMoveEvent* event)
@@ -516,6 +525,10 @@ void FormMain::TakeFrameWidth()
     if (fw != frameWidthPx) {
         frameWidthPx = fw;
         SetOuterWidth(outerWidthTwips);
+        // Where the window manager frames the window only after mapping, the first
+        // centring saw no frame.
+        if (shownOnce && !centredWithFrame)
+            CentreOnScreen();
     }
 }
 

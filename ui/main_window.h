@@ -148,6 +148,7 @@ private:
     void CentreFrame(QGroupBox* frame);
     void FocusIfVisible(QWidget* widget);
     void TakeFrameWidth();
+    void CentreOnScreen();
     void ShowColors();
     void ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index);
     MultiLineTextBox* Log(LogBox box) const;
@@ -163,6 +164,7 @@ private:
     int outerWidthTwips = 0;
     int frameWidthPx = 0;       // left plus right border, known once shown
     bool shownOnce = false;
+    bool centredWithFrame = false;   // centred once the outer size was known
     bool unloaded = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;

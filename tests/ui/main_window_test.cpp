@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -144,6 +145,10 @@ void MainWindowTest::firstStartWritesFileAndShowsDesign()
     // The outer width includes the frame, whatever the platform draws.
     QCOMPARE(run.form->frameGeometry().width(), Px(6470));
     QCOMPARE(run.form->width(), run.form->ClientWidthPx());
+    // Centred as a whole, title bar and borders included.
+    const QPoint screenCentre = run.form->screen()->availableGeometry().center();
+    QVERIFY(qAbs(run.form->frameGeometry().center().x() - screenCentre.x()) <= 1);
+    QVERIFY(qAbs(run.form->frameGeometry().center().y() - screenCentre.y()) <= 1);
     QCOMPARE(run.form->minimumSize(), run.form->maximumSize());
     QVERIFY(run.boxes.isEmpty());
 }
