@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 namespace {
 
@@ -144,6 +147,20 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     BuildControls();
     SetUpAccessibility(this);
     Load();
+
+#if QT_CONFIG(sessionmanager)
+    // Qt 6 no longer closes the windows when the session ends (log-off, shutdown), so the
+    // question and the settings would be skipped.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            const bool mayAsk = game.GameState != 0 && manager.allowsInteraction();
+            if (!SessionEnding(mayAsk))
+                manager.cancel();
+            if (mayAsk)
+                manager.release();
+        }, Qt::DirectConnection);
+    }
+#endif
 }
 
 FormMain::~FormMain()
@@ -397,6 +414,17 @@ void FormMain::closeEvent(QCloseEvent* event)
     }
     event->accept();
     Unload();
+}
+
+bool FormMain::SessionEnding(bool mayAsk)
+{
+    if (unloaded)
+        return true;
+    if (mayAsk && game.GameState != 0 && !ConfirmEndGame())
+        return false;
+    Unload();
+    close();
+    return true;
 }
 
 void FormMain::Unload()

@@ -46,6 +46,9 @@ public:
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
     bool ConfirmEndGame() override;
+    // The end of the desktop session as a close request: false when the user keeps the
+    // game, which refuses the end. Without leave to ask, the program ends without asking.
+    bool SessionEnding(bool mayAsk);
     void ApplyColors();
 
     // The outer width, frame included; the client area is this less the real frame.

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -475,16 +478,23 @@ void MainWindowTest::enterAndEscapeButtons()
 void MainWindowTest::closingAsksOnlyDuringGame_data()
 {
     QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("source");   // "exit", the session ending, or Qt's own session-end signal
     QTest::addColumn<bool>("asks");
-    QTest::newRow("idle") << "idle" << false;
-    QTest::newRow("hiding a number") << "entry" << true;
-    QTest::newRow("game running") << "game" << true;
-    QTest::newRow("game over") << "over" << false;
+    QTest::newRow("idle") << "idle" << "exit" << false;
+    QTest::newRow("hiding a number") << "entry" << "exit" << true;
+    QTest::newRow("game running") << "game" << "exit" << true;
+    QTest::newRow("game over") << "over" << "exit" << false;
+    QTest::newRow("session end, idle") << "idle" << "session" << false;
+    QTest::newRow("session end, game running") << "game" << "session" << true;
+#if QT_CONFIG(sessionmanager)
+    QTest::newRow("forced session end, game running") << "game" << "forced" << false;
+#endif
 }
 
 void MainWindowTest::closingAsksOnlyDuringGame()
 {
     QFETCH(QString, phase);
+    QFETCH(QString, source);
     QFETCH(bool, asks);
     QTemporaryDir dir;
     Run run(dir);
@@ -502,18 +512,29 @@ void MainWindowTest::closingAsksOnlyDuringGame()
     }
     run.Get<QAction>("MnuViewAdverColor1_4")->trigger();
 
-    // "Выход" and the close box are one close request.
-    run.Get<QAction>("MnuGameExit")->trigger();
+    // "Выход", the close box and the end of the session are one close request.
+    const auto request = [&] {
+        if (source == QLatin1String("exit"))
+            run.Get<QAction>("MnuGameExit")->trigger();
+        else if (source == QLatin1String("session"))
+            return run.form->SessionEnding(true);
+        else if (auto* manager = qApp->findChild<QSessionManager*>())
+            emit qApp->commitDataRequest(*manager);   // offscreen: no leave to ask
+        return !run.form->isVisible();
+    };
+    const bool ended = request();
     if (asks) {
+        QVERIFY(!ended);
         QCOMPARE(run.boxes.size(), 1);
         QCOMPARE(run.boxes[0].text, Confirm);
         QVERIFY(run.form->isVisible());
         QCOMPARE(run.Saved().ValColorAdver, qint16(1));
         run.answers = {MsgAnswer::Yes};
-        QVERIFY(run.form->close());
+        QVERIFY(request());
         QCOMPARE(run.boxes.size(), 2);
         QCOMPARE(run.form->Game().GameState, qint16(0));
     } else {
+        QVERIFY(ended);
         QVERIFY(run.boxes.isEmpty());
     }
     QVERIFY(!run.form->isVisible());
