@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -36,21 +37,56 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!setting)
+            edited = true;
+    });
 }
 
 QString MultiLineTextBox::Text() const
 {
+    // Only code changes a read-only box. An editable one is read from the widget, since its
+    // change signal comes before the document's and so before edited is set.
+    if (isReadOnly() && !edited)
+        return logical;
     const QString now = toPlainText();
-    return now == shown ? logical : FromWidget(now);
+    return shownKnown && now == shown ? logical : FromWidget(now);
 }
 
 void MultiLineTextBox::SetText(const QString& text)
 {
     if (text == Text())
         return;
+    const QString old = logical;
+    const qsizetype added = text.size() - old.size();
+    // The new part may not complete a CR LF that the old text began or ended.
+    const bool grown = isReadOnly() && !edited && added > 0;
+    const bool appended = grown && text.startsWith(old) && !(old.endsWith(u'\r') && text.at(old.size()) == u'\n');
+    const bool prepended = grown && !appended && text.endsWith(old)
+        && !(old.startsWith(u'\n') && text.at(added - 1) == u'\r');
+    // Set before the widget changes, for handlers of its change signal.
     logical = text;
-    setPlainText(ToWidget(text));
-    shown = toPlainText();
+    edited = false;
+    setting = true;
+    if (appended || prepended) {
+        // A line added to a long move log: only the new line is laid out. Setting the whole
+        // text again costs time in its length, so a long run of moves slowed to a standstill.
+        document()->setUndoRedoEnabled(false);
+        QTextCursor c(document());
+        c.movePosition(appended ? QTextCursor::End : QTextCursor::Start);
+        c.insertText(ToWidget(appended ? text.mid(old.size()) : text.left(added)));
+        document()->setUndoRedoEnabled(true);
+        // Where setting the text puts the caret.
+        QTextCursor caret = textCursor();
+        caret.setPosition(0);
+        setTextCursor(caret);
+        shownKnown = false;
+    } else {
+        setPlainText(ToWidget(text));
+        shown = toPlainText();
+        shownKnown = true;
+    }
+    setting = false;
 }
 
 // Each CR LF of the text is one character in the widget; a lone CR or LF is one too.

@@ -40,6 +40,9 @@ private:
     QString Fitting(const QString& text) const;
 
     QString logical;   // the text last set by code
-    QString shown;     // what the widget held right after that
+    QString shown;     // what the widget held right after that, when shownKnown
+    bool shownKnown = true;
+    bool edited = false;    // changed since, other than through SetText
+    bool setting = false;
     int maxLen = 0;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void textSetByCodeIsKept();
     void multiLineKeepsCrLf();
     void multiLineLimit();
+    void moveLogGrowsLineByLine();
 };
 
 void TextBoxesTest::keyFilter_data()
@@ -172,6 +174,48 @@ void TextBoxesTest::multiLineLimit()
     QApplication::clipboard()->setText(QStringLiteral("1234\n5678"));
     chat.paste();
     QCOMPARE(chat.Text(), QStringLiteral("1234"));   // a CR LF is never split
+}
+
+void TextBoxesTest::moveLogGrowsLineByLine()
+{
+    // A log that gains one line per move, at the top and at the bottom: the text and what the
+    // widget shows match a box that got the whole text at once.
+    for (const bool onTop : {true, false}) {
+        MultiLineTextBox log;
+        log.setReadOnly(true);
+        log.resize(180, 245);
+        log.show();
+        QString text;
+        QElapsedTimer clock;
+        clock.start();
+        for (int k = 1; k <= 4000; ++k) {
+            const QString line = QStringLiteral("1234  0б  0к  (%1)\r\n").arg(k);
+            text = onTop ? line + log.Text() : log.Text() + line;
+            log.SetText(text);
+        }
+        // Laying the whole text out again for every line took about 13 s here.
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(log.Text(), text);
+        MultiLineTextBox whole;
+        whole.SetText(text);
+        QCOMPARE(log.toPlainText(), whole.toPlainText());
+        QCOMPARE(log.blockCount(), 4001);
+        QCOMPARE(log.textCursor().position(), 0);
+    }
+
+    MultiLineTextBox box;
+    box.setReadOnly(true);
+    // A CR LF whose halves come in two texts is one line break.
+    box.SetText(QStringLiteral("ab\r"));
+    box.SetText(QStringLiteral("ab\r\ncd"));
+    QCOMPARE(box.blockCount(), 2);
+    box.SetText(QStringLiteral("\ncd"));
+    box.SetText(QStringLiteral("x\r\ncd"));
+    QCOMPARE(box.toPlainText(), QStringLiteral("x\ncd"));
+    // Emptied other than through SetText: the box reports what it holds.
+    box.SetText(QStringLiteral("x\r\ncd\r\nef"));
+    box.clear();
+    QCOMPARE(box.Text(), QString());
 }
 
 QTEST_MAIN(TextBoxesTest)
