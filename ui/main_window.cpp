@@ -660,10 +660,13 @@ void FormMain::MnuViewSort1_Click(int index)
     MnuViewSort1[0]->setChecked(index == 0);
     MnuViewSort1[1]->setChecked(index != 0);
     const auto rebuild = [&](LogBox box, const QStringList& log, qint16 moves) {
+        // Latest on top is line k before lines 1..k-1; appending from the last line gives
+        // the same text without copying it once per line.
         QString text;
-        for (int k = 1; k <= moves; ++k) {
-            const QString line = k < log.size() ? log[k] : QString();
-            text = index == 0 ? line + text : text + line;
+        for (int i = 1; i <= moves; ++i) {
+            const int k = index == 0 ? moves + 1 - i : i;
+            if (k < log.size())
+                text += log[k];
         }
         SetLogText(box, text);
         if (index != 0)
