@@ -112,4 +112,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestHelpLauncher)
-#include "test_help_launcher.moc"
+#include "help_launcher_test.moc"

@@ -116,4 +116,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestHelpFile)
-#include "test_help_file.moc"
+#include "help_file_test.moc"

@@ -212,4 +212,4 @@ private slots:
 };
 
 QTEST_MAIN(TestAbout)
-#include "test_about.moc"
+#include "about_test.moc"

@@ -79,4 +79,4 @@ void TestSettingsFormat::unmappableCharacters()
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFormat)
-#include "test_settings_format.moc"
+#include "settings_format_test.moc"

@@ -433,4 +433,4 @@ void TestSettingsFile::defaultFallbackIsPerUserConfig()
 }
 
 QTEST_MAIN(TestSettingsFile)
-#include "test_settings_file.moc"
+#include "settings_file_test.moc"
