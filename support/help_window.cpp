@@ -158,12 +158,16 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     });
     connect(searchText, &QLineEdit::returnPressed, this, [this] { Search(searchText->text()); });
     connect(searchButton, &QPushButton::clicked, this, [this] { Search(searchText->text()); });
-    connect(searchResults, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    // A page found opens with the first word searched for selected in it.
+    const auto openFound = [this](QListWidgetItem* item) {
         ShowPage(item->data(UrlRole).toUrl());
-    });
-    connect(searchResults, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        ShowPage(item->data(UrlRole).toUrl());
-    });
+        const QStringList words = searchText->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        browser->moveCursor(QTextCursor::Start);
+        if (!words.isEmpty())
+            browser->find(words.first());
+    };
+    connect(searchResults, &QListWidget::itemActivated, this, openFound);
+    connect(searchResults, &QListWidget::itemClicked, this, openFound);
 
     // Esc closes the help wherever the focus is in it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
