@@ -240,6 +240,10 @@ bool HelpWindow::Load(const QString& chmPath)
             contentsByPath.insert(PathOf(url), item);
     });
     contents->expandToDepth(0);
+    bool nested = false;
+    for (int i = 0; i < contents->topLevelItemCount() && !nested; ++i)
+        nested = contents->topLevelItem(i)->childCount() > 0;
+    contents->setRootIsDecorated(nested);
     fill(index, sitemap(system.indexFile, QLatin1String(".hhk")), [this](QTreeWidgetItem* item, const SitemapEntry& e) {
         // A keyword of several pages lists them under it, by their titles.
         if (e.locals.size() < 2)
