@@ -112,10 +112,11 @@ ChmSystemInfo ParseChmSystem(const QByteArray& record)
 {
     // A version word, then records of a 16-bit code, a 16-bit length and that many bytes.
     ChmSystemInfo info;
+    const auto u16 = [&](qsizetype at) { return quint16(uchar(record[at]) | uchar(record[at + 1]) << 8); };
     qsizetype at = 4;
     while (at + 4 <= record.size()) {
-        const quint16 code = qFromLittleEndian<quint16>(record.constData() + at);
-        const quint16 length = qFromLittleEndian<quint16>(record.constData() + at + 2);
+        const quint16 code = u16(at);
+        const quint16 length = u16(at + 2);
         at += 4;
         if (length > record.size() - at)
             break;
@@ -128,7 +129,7 @@ ChmSystemInfo ParseChmSystem(const QByteArray& record)
         case 3: info.title = CString(data); break;
         case 4:
             if (data.size() >= 4)
-                info.lcid = qFromLittleEndian<quint32>(data.constData());
+                info.lcid = qFromLittleEndian<quint32>(data.left(4).constData());
             break;
         default: break;
         }
