@@ -244,13 +244,17 @@ bool HelpWindow::Load(const QString& chmPath)
     for (int i = 0; i < contents->topLevelItemCount() && !nested; ++i)
         nested = contents->topLevelItem(i)->childCount() > 0;
     contents->setRootIsDecorated(nested);
-    fill(index, sitemap(system.indexFile, QLatin1String(".hhk")), [this](QTreeWidgetItem* item, const SitemapEntry& e) {
+    QHash<QString, QString> titles;  // each page read once, however many keywords name it
+    fill(index, sitemap(system.indexFile, QLatin1String(".hhk")), [&](QTreeWidgetItem* item, const SitemapEntry& e) {
         // A keyword of several pages lists them under it, by their titles.
         if (e.locals.size() < 2)
             return;
         for (const QString& local : e.locals) {
             const QUrl url = PageUrl(local);
-            const QString title = PageTitle(PageHtml(PathOf(url)));
+            auto known = titles.find(PathOf(url));
+            if (known == titles.end())
+                known = titles.insert(PathOf(url), PageTitle(PageHtml(PathOf(url))));
+            const QString& title = *known;
             auto* page = new QTreeWidgetItem(item);
             page->setText(0, title.isEmpty() ? local : title);
             page->setData(0, UrlRole, url);
@@ -362,8 +366,12 @@ void HelpWindow::FilterIndex(const QString& text)
 void HelpWindow::BuildSearchPages()
 {
     searchPagesBuilt = true;
+    // The search holds the pages' texts; a file whose pages unpack to more than this is
+    // searched only as far.
+    constexpr qsizetype MaxSearchText = 64 * 1024 * 1024;
+    qsizetype held = 0;
     for (const QString& path : archive.Files()) {
-        if (!IsPage(path))
+        if (!IsPage(path) || held > MaxSearchText)
             continue;
         const QString html = PageHtml(path);
         SearchablePage page;
@@ -372,6 +380,7 @@ void HelpWindow::BuildSearchPages()
         if (page.title.isEmpty())
             page.title = path.mid(1);
         page.folded = FoldForSearch(page.title + QLatin1Char(' ') + PageText(html));
+        held += page.folded.size();
         searchPages.append(page);
     }
 }
