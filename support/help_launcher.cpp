@@ -60,6 +60,7 @@ HelpWindow* HelpCommand::Window() const
 QString HelpCommand::Show(const QString& AppHelpFile, const QString& exeDir)
 {
 #ifdef Q_OS_WIN
+    (void)owner;  // the system's viewer has a window of its own
     return OpenHelpFile(AppHelpFile, exeDir, shell());
 #else
     if (!window) {
