@@ -37,8 +37,10 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY tsifrolov)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# xdg-open hands the help file to a CHM viewer; Qt's own translations localise its dialogs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm, qt6-translations-l10n")
+# xdg-open starts the mail program for the About box's link; Qt's own translations
+# localise its dialogs. The help needs neither: the program shows it itself (libchm1
+# comes in through the shared-library dependencies).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 # Distributions ship stripped binaries; the debug build stays in the build tree.
 set(CPACK_STRIP_FILES ON)
 set(TSIF_PACKAGE_PRIVATE_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${TSIF_PRIVATE_DIR})

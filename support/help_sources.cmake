@@ -1,8 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(tsif_support PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/shell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_launcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help_content.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form_about.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physical_memory.cpp)
+
+# Windows opens the help in its own viewer; elsewhere the program shows it in a window
+# of its own, reading the file through CHMLib (Debian's libchm-dev).
+if(NOT WIN32)
+    find_path(TSIF_CHM_INCLUDE_DIR chm_lib.h)
+    find_library(TSIF_CHM_LIBRARY chm)
+    if(NOT TSIF_CHM_INCLUDE_DIR OR NOT TSIF_CHM_LIBRARY)
+        message(FATAL_ERROR "CHMLib not found: install Debian's libchm-dev (./tsif does)")
+    endif()
+    target_sources(tsif_support PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/chm_archive.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp)
+    target_include_directories(tsif_support SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
+    target_link_libraries(tsif_support PRIVATE ${TSIF_CHM_LIBRARY})
+endif()
+
 # The help file, compiled beside the executable.
 include(${CMAKE_CURRENT_LIST_DIR}/help/help_file.cmake)

@@ -680,7 +680,7 @@ void FormMain::MnuViewSort1_Click(int index)
 
 void FormMain::MnuHelpShow_Click()
 {
-    const QString message = OpenHelpFile(game.AppHelpFile, id.Dir, *shell);
+    const QString message = help.Show(game.AppHelpFile, id.Dir);
     if (!message.isEmpty())
         MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
 }

@@ -5,6 +5,7 @@
 #include "rules/game_window.h"
 #include "net/net_window.h"
 #include "support/app_identity.h"
+#include "support/help_launcher.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
 #include "ui/message_box.h"
@@ -162,6 +163,7 @@ private:
     SettingsFile settings;
     DesktopShell desktopShell;
     Shell* shell = &desktopShell;
+    HelpCommand help{this, [this]() -> Shell& { return *shell; }};
     MsgBoxHandler msgHandler;
 
     int outerWidthTwips = 0;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the help pages into Tsifrolov.chm beside the executable. chmcmd comes with
 # Debian's fp-utils; without it the program builds all the same, with no help file.
 find_program(TSIF_CHMCMD chmcmd)
@@ -7,9 +8,8 @@ set(_help_src ${CMAKE_CURRENT_LIST_DIR})
 set(_help_stage ${CMAKE_CURRENT_BINARY_DIR}/help)
 set(TSIF_HELP_FILE ${TSIF_RUNTIME_DIR}/Tsifrolov.chm)
 
-# The pages are those of the project's [FILES] section. They go in as they stand (each
-# page names its own charset); the project, contents and index are read in the code page
-# of the file's language, Russian: 1251.
+# The pages are those of the project's [FILES] section, taken from this folder or, for
+# the program's icon, from ui/icons.
 file(STRINGS ${_help_src}/Tsifrolov.hhp _help_lines)
 set(_help_pages)
 set(_in_files FALSE)
@@ -22,30 +22,32 @@ foreach(_line IN LISTS _help_lines)
 endforeach()
 set(_help_sitemaps Tsifrolov.hhp Tsifrolov.hhc Tsifrolov.hhk)
 
-if(NOT TSIF_CHMCMD)
-    message(WARNING "chmcmd not found (Debian package fp-utils): building without the help file Tsifrolov.chm")
+if(NOT TSIF_CHMCMD OR NOT TSIF_ICONV)
+    message(WARNING "chmcmd (Debian package fp-utils) or iconv not found: building without the help file Tsifrolov.chm")
     return()
 endif()
 
+# Text goes in as Windows-1251 (help_recode.cmake says why); images and style sheets as
+# they stand.
 file(MAKE_DIRECTORY ${_help_stage})
 set(_help_commands)
-set(_help_deps)
-foreach(_f IN LISTS _help_pages)
-    list(APPEND _help_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_help_src}/${_f} ${_help_stage}/${_f})
-    list(APPEND _help_deps ${_help_src}/${_f})
-endforeach()
-foreach(_f IN LISTS _help_sitemaps)
-    if(TSIF_ICONV)
-        list(APPEND _help_commands
-            COMMAND ${TSIF_ICONV} -f UTF-8 -t WINDOWS-1251 -o ${_help_stage}/${_f} ${_help_src}/${_f})
+set(_help_deps ${_help_src}/help_recode.cmake)
+foreach(_f IN LISTS _help_pages _help_sitemaps)
+    if(EXISTS ${_help_src}/${_f})
+        set(_from ${_help_src}/${_f})
+    elseif(EXISTS ${PROJECT_SOURCE_DIR}/ui/icons/${_f})
+        set(_from ${PROJECT_SOURCE_DIR}/ui/icons/${_f})
     else()
-        list(APPEND _help_commands COMMAND ${CMAKE_COMMAND} -E copy ${_help_src}/${_f} ${_help_stage}/${_f})
+        message(FATAL_ERROR "Help file ${_f} is listed in Tsifrolov.hhp but found neither in ${_help_src} nor in ui/icons")
     endif()
-    list(APPEND _help_deps ${_help_src}/${_f})
+    if(_f MATCHES "\\.(html?|hhc|hhk|hhp)$")
+        list(APPEND _help_commands COMMAND ${CMAKE_COMMAND} -DIN=${_from} -DOUT=${_help_stage}/${_f}
+             -DICONV=${TSIF_ICONV} -P ${_help_src}/help_recode.cmake)
+    else()
+        list(APPEND _help_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_from} ${_help_stage}/${_f})
+    endif()
+    list(APPEND _help_deps ${_from})
 endforeach()
-if(NOT TSIF_ICONV)
-    message(WARNING "iconv not found: the help file's contents and index keep UTF-8 and show garbled in viewers")
-endif()
 
 add_custom_command(OUTPUT ${TSIF_HELP_FILE}
     ${_help_commands}

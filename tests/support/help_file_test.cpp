@@ -1,76 +1,34 @@
-// The help file that the build compiles: a CHM whose directory lists every page written.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The help file that the build compiles, read back through CHMLib as a viewer reads it:
+// every page is in it, and every keyword, contents entry and page title decodes to the
+// Russian text of the UTF-8 sources.
+#include "support/chm_archive.h"
+#include "support/help_content.h"
+
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
 #include <QtEndian>
 
 namespace {
 
-// Reads the names of a CHM's directory (ITSF header, ITSP directory header, PMGL
-// listing chunks). Returns an empty set and sets error on anything malformed.
-QSet<QString> ChmNames(const QByteArray& chm, QString& error)
+const QDir Sources(QStringLiteral(TSIF_HELP_SOURCES));
+
+QString Source(const QString& name)
 {
-    // Out-of-range fields read as 0, which every check below rejects.
-    auto field = [&]<typename T>(qsizetype at, T) -> T {
-        const QByteArray bytes = chm.mid(at, qsizetype(sizeof(T)));
-        return bytes.size() == qsizetype(sizeof(T)) ? qFromLittleEndian<T>(bytes.constData()) : T(0);
-    };
-    auto u32 = [&](qsizetype at) { return field(at, quint32()); };
-    auto u64 = [&](qsizetype at) { return field(at, quint64()); };
-    QSet<QString> names;
-    if (chm.size() < 0x60 || !chm.startsWith("ITSF") || u32(4) != 3) {
-        error = QStringLiteral("no ITSF version 3 header");
-        return {};
-    }
-    const quint64 dir = u64(0x48), dirLength = u64(0x50);
-    if (dir + dirLength > quint64(chm.size()) || dirLength < 0x54 || chm.mid(qsizetype(dir), 4) != "ITSP") {
-        error = QStringLiteral("no ITSP directory");
-        return {};
-    }
-    const quint32 chunkSize = u32(qsizetype(dir) + 0x10);
-    const quint32 firstListing = u32(qsizetype(dir) + 0x20), lastListing = u32(qsizetype(dir) + 0x24);
-    const quint64 chunks = dir + u32(qsizetype(dir) + 0x08);
-    for (quint32 n = firstListing; n <= lastListing; ++n) {
-        const quint64 start = chunks + quint64(n) * chunkSize;
-        if (chunkSize < 0x14 || start + chunkSize > quint64(chm.size()) || chm.mid(qsizetype(start), 4) != "PMGL") {
-            error = QStringLiteral("bad listing chunk %1").arg(n);
-            return {};
-        }
-        qsizetype at = qsizetype(start) + 0x14;
-        const qsizetype end = qsizetype(start + chunkSize - u32(qsizetype(start) + 4));
-        auto encint = [&]() {
-            quint64 value = 0;
-            while (at < end) {
-                const quint8 byte = quint8(chm[at++]);
-                value = (value << 7) | (byte & 0x7F);
-                if (!(byte & 0x80))
-                    return value;
-            }
-            return ~quint64(0);
-        };
-        while (at < end) {
-            const quint64 length = encint();
-            if (length > quint64(end - at)) {
-                error = QStringLiteral("bad entry in chunk %1").arg(n);
-                return {};
-            }
-            names << QString::fromUtf8(chm.mid(at, qsizetype(length)));
-            at += qsizetype(length);
-            encint(), encint(), encint();  // section, offset, length
-        }
-    }
-    return names;
+    QFile file(Sources.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QStringList ProjectFiles()
 {
-    QFile project(QStringLiteral(TSIF_HELP_PROJECT));
-    if (!project.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
     QStringList files;
     bool inFiles = false;
-    while (!project.atEnd()) {
-        const QString line = QString::fromUtf8(project.readLine()).trimmed();
+    for (const QString& raw : Source(QStringLiteral("Tsifrolov.hhp")).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')))
             inFiles = line == QLatin1String("[FILES]");
         else if (inFiles && !line.isEmpty())
@@ -79,40 +37,108 @@ QStringList ProjectFiles()
     return files;
 }
 
+QStringList Names(const QList<SitemapEntry>& entries)
+{
+    QStringList names;
+    for (const SitemapEntry& e : entries)
+        names << e.name;
+    return names;
+}
+
+QString DeclaredCharset(const QByteArray& bytes)
+{
+    static const QRegularExpression charset(QStringLiteral("charset=([A-Za-z0-9_-]+)"));
+    return charset.match(QString::fromLatin1(bytes)).captured(1).toLower();
+}
+
 }  // namespace
 
 class TestHelpFile : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(chm.Open(QStringLiteral(TSIF_HELP_FILE)), TSIF_HELP_FILE);
+        system = ParseChmSystem(chm.Read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()));
+        QCOMPARE(system.lcid, 0x419u);
+        codePage = CodePageOfLcid(system.lcid);
+        QCOMPARE(codePage, QByteArray("windows-1251"));
+    }
+
     void listsEveryPage()
     {
-        QFile file(QStringLiteral(TSIF_HELP_FILE));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        QString error;
-        const QSet<QString> names = ChmNames(file.readAll(), error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-
+        const QStringList files = chm.Files();
         const QStringList pages = ProjectFiles();
         QVERIFY(pages.contains(QStringLiteral("index.html")));
-        for (const QString& page : pages + QStringList{"Tsifrolov.hhc", "Tsifrolov.hhk"})
-            QVERIFY2(names.contains(QLatin1Char('/') + page), qPrintable(page));
-        QVERIFY(names.contains(QStringLiteral("/#SYSTEM")));
+        for (const QString& page : pages + QStringList{"Tsifrolov.hhc", "Tsifrolov.hhk"}) {
+            QVERIFY2(files.contains(QLatin1Char('/') + page), qPrintable(page));
+            QVERIFY2(chm.Read(QLatin1Char('/') + page), qPrintable(page));
+        }
+        QCOMPARE(QString::fromUtf8(system.defaultTopic), QStringLiteral("index.html"));
+        QCOMPARE(QStringDecoder(codePage.constData()).decode(system.title), QStringLiteral("Цифролов"));
     }
 
-    void readerRejectsDamage()
+    // Pages and sitemaps all declare the code page of the file's language, so that a
+    // viewer that goes by the declaration and one that goes by the language agree.
+    void oneDeclaredEncoding()
     {
-        QFile file(QStringLiteral(TSIF_HELP_FILE));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray good = file.readAll();
-        QString error;
-        ChmNames(good.left(0x40), error);
-        QVERIFY(!error.isEmpty());
-        error.clear();
-        QByteArray noDirectory = good;
-        noDirectory[qsizetype(qFromLittleEndian<quint64>(good.constData() + 0x48))] = 'X';
-        ChmNames(noDirectory, error);
-        QVERIFY(!error.isEmpty());
+        for (const QString& f : chm.Files()) {
+            if (!f.endsWith(QLatin1String(".html")) && !f.endsWith(QLatin1String(".hhc")) && !f.endsWith(QLatin1String(".hhk")))
+                continue;
+            QCOMPARE(DeclaredCharset(*chm.Read(f)), QString::fromLatin1(codePage));
+        }
     }
+
+    // The index is the sitemap itself: a binary keyword index would hold "?" for every
+    // Cyrillic letter.
+    void keywordsDecode()
+    {
+        QVERIFY(!chm.Read(QStringLiteral("/$WWKeywordLinks/BTree")));
+        for (const QString& sitemap : {QStringLiteral("Tsifrolov.hhk"), QStringLiteral("Tsifrolov.hhc")}) {
+            const QList<SitemapEntry> built =
+                ParseSitemap(DecodeHelpText(*chm.Read(QLatin1Char('/') + sitemap), codePage));
+            const QList<SitemapEntry> source = ParseSitemap(Source(sitemap));
+            QVERIFY(source.size() > 5);
+            QCOMPARE(Names(built), Names(source));
+            for (qsizetype i = 0; i < built.size(); ++i)
+                QCOMPARE(built[i].locals, source[i].locals);
+        }
+        const QStringList keywords = Names(ParseSitemap(Source(QStringLiteral("Tsifrolov.hhk"))));
+        for (const char* k : {"Игра по сети", "Журнал ходов", "Ничья", "Чат"})
+            QVERIFY2(keywords.contains(QString::fromUtf8(k)), k);
+    }
+
+    // Each page's own title, and the titles the search lists (#TOPICS into #STRINGS).
+    void titlesDecode()
+    {
+        QSet<QString> sourceTitles;
+        for (const QString& page : ProjectFiles()) {
+            if (!page.endsWith(QLatin1String(".html")))
+                continue;
+            const QString title = PageTitle(Source(page));
+            QVERIFY2(title.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))), qPrintable(page));
+            QCOMPARE(PageTitle(DecodeHelpText(*chm.Read(QLatin1Char('/') + page), codePage)), title);
+            sourceTitles << title;
+        }
+
+        const QByteArray topics = chm.Read(QStringLiteral("/#TOPICS")).value_or(QByteArray());
+        const QByteArray strings = chm.Read(QStringLiteral("/#STRINGS")).value_or(QByteArray());
+        QSet<QString> searchTitles;
+        for (qsizetype at = 0; at + 16 <= topics.size(); at += 16) {
+            const quint32 offset = qFromLittleEndian<quint32>(topics.constData() + at + 4);
+            if (offset == 0xFFFFFFFF)
+                continue;
+            QVERIFY(offset < quint32(strings.size()));
+            const QByteArray raw = strings.mid(offset, strings.indexOf('\0', offset) - offset);
+            searchTitles << QStringDecoder(codePage.constData()).decode(raw);
+        }
+        QCOMPARE(searchTitles, sourceTitles);
+    }
+
+private:
+    ChmArchive chm;
+    ChmSystemInfo system;
+    QByteArray codePage;
 };
 
 QTEST_GUILESS_MAIN(TestHelpFile)

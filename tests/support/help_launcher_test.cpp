@@ -65,9 +65,14 @@ private slots:
         QTest::newRow("directory part missing")
             << "nodir/Game.chm" << QStringList() << true
             << QStringLiteral("Не верный путь к файлу справки nodir/Game.chm") << QString();
-        QTest::newRow("relative directory part taken as it stands")
+        QTest::newRow("relative directory part from the executable's folder")
             << "doc/Game.chm" << QStringList{"cwd/doc/Game.chm", "exe/doc/Game.chm"} << true << QString()
-            << "cwd/doc/Game.chm";
+            << "exe/doc/Game.chm";
+        QTest::newRow("dot directory from the executable's folder")
+            << "./Game.chm" << QStringList{"cwd/Game.chm", "exe/Game.chm"} << true << QString() << "exe/Game.chm";
+        QTest::newRow("relative directory part only in the current directory")
+            << "doc/Game.chm" << QStringList{"cwd/doc/Game.chm"} << true
+            << QStringLiteral("Не верный путь к файлу справки doc/Game.chm") << QString();
         QTest::newRow("directory exists, file missing")
             << "<root>/other/Game.chm" << QStringList{"other/Else.chm"} << true
             << QStringLiteral("Файл справки <root>/other/Game.chm не найден") << QString();

@@ -1,12 +1,42 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Help and About tests.
 tsif_add_test(NAME support_help_launcher SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_launcher_test.cpp LIBS tsif_support)
+tsif_add_test(NAME support_help_content SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_content_test.cpp LIBS tsif_support)
 tsif_add_test(NAME support_about SOURCES ${CMAKE_CURRENT_LIST_DIR}/about_test.cpp LIBS tsif_support tsif_version)
 
-# The compiled help file exists only where chmcmd was found.
-if(TARGET tsif_help)
-    tsif_add_test(NAME support_help_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp LIBS Qt6::Core)
+# The compiled help file exists only where chmcmd was found; the help window and its
+# reader only where the help is not the system's viewer.
+if(TARGET tsif_help AND NOT WIN32)
+    tsif_add_test(NAME support_help_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp LIBS tsif_support)
     target_compile_definitions(support_help_file PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
-        TSIF_HELP_PROJECT="${PROJECT_SOURCE_DIR}/support/help/Tsifrolov.hhp")
+        TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help")
     add_dependencies(support_help_file tsif_help)
+
+    # A second, small help file of its own for what the game's pages do not hold:
+    # links out of the file, local and remote images, a page in a folder, pages in UTF-8.
+    set(_fixture_src ${CMAKE_CURRENT_LIST_DIR}/help_fixture)
+    set(_fixture_stage ${CMAKE_CURRENT_BINARY_DIR}/help_fixture)
+    file(GLOB_RECURSE _fixture_files RELATIVE ${_fixture_src} CONFIGURE_DEPENDS ${_fixture_src}/*)
+    set(_fixture_copies)
+    set(_fixture_deps)
+    foreach(_f IN LISTS _fixture_files)
+        list(APPEND _fixture_copies COMMAND ${CMAKE_COMMAND} -E copy ${_fixture_src}/${_f} ${_fixture_stage}/${_f})
+        list(APPEND _fixture_deps ${_fixture_src}/${_f})
+    endforeach()
+    file(MAKE_DIRECTORY ${_fixture_stage})
+    add_custom_command(OUTPUT ${_fixture_stage}/fixture.chm
+        ${_fixture_copies}
+        COMMAND ${TSIF_CHMCMD} --verbosity 1 fixture.hhp
+        WORKING_DIRECTORY ${_fixture_stage}
+        DEPENDS ${_fixture_deps}
+        COMMENT "Compiling the test help file fixture.chm"
+        VERBATIM)
+    add_custom_target(tsif_help_fixture DEPENDS ${_fixture_stage}/fixture.chm)
+
+    tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support)
+    target_compile_definitions(support_help_window PRIVATE
+        TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
+        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm")
+    add_dependencies(support_help_window tsif_help tsif_help_fixture)
 endif()

@@ -599,9 +599,34 @@ void MainWindowTest::helpKeyFromAnywhere()
     QFile help(dir.filePath(QStringLiteral("Game.chm")));
     QVERIFY(help.open(QIODevice::WriteOnly));
     help.close();
+#ifdef Q_OS_WIN
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QCOMPARE(run.boxes.size(), 1);
     QCOMPARE(shell.opened.size(), 1);
+#else
+    // The program's own help window: an empty file is no help file, the real one opens,
+    // once, and the game goes on beside it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(run.boxes.size(), 2);
+    QCOMPARE(run.boxes[1].text, QStringLiteral("Ошибка при открытии файла справки Game.chm"));
+    QVERIFY(help.remove());
+    QVERIFY(QFile::copy(QStringLiteral(TSIF_HELP_FILE), help.fileName()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    emit run.Get<QAction>("MnuHelpShow")->triggered();
+    QCOMPARE(run.boxes.size(), 2);
+    QList<QWidget*> helpWindows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible())
+            helpWindows << w;
+    QCOMPARE(helpWindows.size(), 1);
+    QVERIFY(shell.opened.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+    run.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(run.form.get()));
+    run.Get<QLineEdit>("TextSetNum")->setFocus();
+    run.Type(QStringLiteral("12"));
+    QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("12"));
+#endif
     QCOMPARE(run.form->Game().GameState, qint16(1));
 }
 

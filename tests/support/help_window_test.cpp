@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The help window on the game's own help file and on a small fixture file, driven as a
+// user drives it; and the help command that opens it, with its messages.
+#include "support/help_launcher.h"
+#include "support/help_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString GameHelp = QStringLiteral(TSIF_HELP_FILE);
+const QString Fixture = QStringLiteral(TSIF_HELP_FIXTURE);
+
+struct Opened {
+    QList<QUrl> urls;
+    HelpWindow::Opener Opener()
+    {
+        return [this](const QUrl& url) {
+            urls << url;
+            return true;
+        };
+    }
+};
+
+template <class T> T* Find(QWidget* window, const char* name)
+{
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QStringList TreeTexts(QTreeWidget* tree, bool shownOnly = false)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (!shownOnly || (!(*it)->isHidden() && !((*it)->parent() && (*it)->parent()->isHidden())))
+            texts << QString(QLatin1Char(' ')).repeated((*it)->parent() ? 1 : 0) + (*it)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem* Item(QTreeWidget* tree, const QString& text)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text)
+            return *it;
+    return nullptr;
+}
+
+QString Page(HelpWindow& w)
+{
+    return Find<QTextBrowser>(&w, "HelpBrowser")->source().path();
+}
+
+QString Shown(HelpWindow& w)
+{
+    return Find<QTextBrowser>(&w, "HelpBrowser")->toPlainText();
+}
+
+// Types text into w as key presses, as a Russian keyboard layout sends it.
+void Type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Clicks the link whose text is anchorText as the user does, with the mouse.
+void ClickLink(HelpWindow& w, const QString& anchorText)
+{
+    auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+    const QTextCursor found = browser->document()->find(anchorText);
+    QVERIFY2(!found.isNull(), qPrintable(anchorText));
+    QTextCursor inside(found);
+    inside.setPosition(found.selectionStart() + 1);
+    browser->ensureCursorVisible();
+    const QPoint at = browser->cursorRect(inside).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class TestHelpWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void gameHelpInRussian()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(GameHelp));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Цифролов — справка"));
+        QCOMPARE(w.windowModality(), Qt::NonModal);
+        QCOMPARE(Page(w), QStringLiteral("/index.html"));
+        QVERIFY(Shown(w).contains(QStringLiteral("игра-поединок")));
+
+        auto* contents = Find<QTreeWidget>(&w, "HelpContents");
+        QCOMPARE(TreeTexts(contents).mid(0, 3),
+                 (QStringList{"Цифролов", "Правила игры и подсчёт ответов", "Игра с компьютером"}));
+        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                          contents->visualItemRect(Item(contents, QStringLiteral("Правила игры и подсчёт ответов"))).center());
+        QCOMPARE(Page(w), QStringLiteral("/rules.html"));
+        QVERIFY(Shown(w).contains(QStringLiteral("Ничья")));
+
+        const QStringList keywords = TreeTexts(Find<QTreeWidget>(&w, "HelpIndex"));
+        for (const char* k : {"Игра по сети", "Журнал ходов", "Ничья"})
+            QVERIFY2(keywords.contains(QString::fromUtf8(k)), k);
+
+        // The icon on the start page comes out of the file.
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        const QImage icon = browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chm:/tsifrolov.png"))).value<QImage>();
+        QCOMPARE(icon.size(), QSize(32, 32));
+    }
+
+    void indexFilterAndSearch()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(GameHelp));
+        w.show();
+        auto* index = Find<QTreeWidget>(&w, "HelpIndex");
+        auto* filter = Find<QLineEdit>(&w, "HelpIndexFilter");
+        Type(filter, QStringLiteral("НИЧ"));
+        QCOMPARE(TreeTexts(index, true), QStringList{"Ничья"});
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(Page(w), QStringLiteral("/rules.html"));
+        filter->clear();
+        QCOMPARE(TreeTexts(index, true), TreeTexts(index));
+
+        auto* text = Find<QLineEdit>(&w, "HelpSearchText");
+        auto* results = Find<QListWidget>(&w, "HelpSearchResults");
+        Type(text, QStringLiteral("чат"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QStringList titles;
+        for (int i = 0; i < results->count(); ++i)
+            titles << results->item(i)->text();
+        // Every page links to the chat page; the page itself comes first.
+        QVERIFY2(!titles.isEmpty() && titles.first() == QStringLiteral("Чат"), qPrintable(titles.join(QLatin1Char('|'))));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QCOMPARE(Page(w), QStringLiteral("/chat.html"));
+
+        w.Search(QStringLiteral("нетакогослова"));
+        QCOMPARE(results->count(), 0);
+        QCOMPARE(Find<QLabel>(&w, "HelpSearchStatus")->text(), QStringLiteral("Ничего не найдено"));
+    }
+
+    void linksBackAndForward()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Fixture — справка"));
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+        QVERIFY(Shown(w).contains(QStringLiteral("Ёлка и ежи")));
+        QVERIFY(!Shown(w).contains(QStringLiteral("SCRIPTTEXT")));
+        auto* back = Find<QAction>(&w, "HelpBack");
+        auto* forward = Find<QAction>(&w, "HelpForward");
+        QVERIFY(!back->isEnabled());
+
+        ClickLink(w, QStringLiteral("deep"));
+        QCOMPARE(Page(w), QStringLiteral("/folder/deep.html"));
+        QVERIFY(back->isEnabled());
+        // The contents follow the page.
+        QCOMPARE(Find<QTreeWidget>(&w, "HelpContents")->currentItem()->text(0), QStringLiteral("Вложенная"));
+        ClickLink(w, QStringLiteral("back"));
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+        back->trigger();
+        QCOMPARE(Page(w), QStringLiteral("/folder/deep.html"));
+        QVERIFY(forward->isEnabled());
+        forward->trigger();
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+
+        ClickLink(w, QStringLiteral("jump"));
+        QCOMPARE(Find<QTextBrowser>(&w, "HelpBrowser")->source().fragment(), QStringLiteral("end"));
+        ClickLink(w, QStringLiteral("its"));
+        QCOMPARE(Page(w), QStringLiteral("/folder/deep.html"));
+        back->trigger();
+        ClickLink(w, QStringLiteral("missing"));
+        QCOMPARE(Page(w), QStringLiteral("/missing.html"));
+        QVERIFY(Shown(w).contains(QStringLiteral("не найдена")));
+        back->trigger();
+
+        // Out of the file: mail and the web go to the desktop; other schemes nowhere.
+        for (const char* link : {"mail", "web", "script", "file"})
+            ClickLink(w, QString::fromLatin1(link));
+        QCOMPARE(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org")),
+                                           QUrl(QStringLiteral("http://127.0.0.1:1/page"))}));
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+    }
+
+    void imagesOnlyFromTheFile()
+    {
+        // A real image on disk that a page names: it must not show.
+        const QString outside = QStringLiteral("/tmp/tsif-help-fixture-outside.png");
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(outside));
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTextDocument* doc = Find<QTextBrowser>(&w, "HelpBrowser")->document();
+        auto image = [&](const char* name) {
+            return doc->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name))).value<QImage>();
+        };
+        QCOMPARE(image("pic.png").size(), QSize(6, 4));
+        QVERIFY(image("http://127.0.0.1:1/remote.png").isNull());
+        QVERIFY(image("file:///tmp/tsif-help-fixture-outside.png").isNull());
+        QFile::remove(outside);
+        // A page in a folder names images relative to itself.
+        w.ShowPage(HelpWindow::PageUrl(QStringLiteral("folder/deep.html")));
+        QCOMPARE(image("../pic.png").size(), QSize(6, 4));
+
+        // A keyword of two pages lists both under it.
+        auto* index = Find<QTreeWidget>(&w, "HelpIndex");
+        QCOMPARE(TreeTexts(index), (QStringList{"Две страницы", " Начало & UTF-8", " Глубокая страница", "Ёлка"}));
+        Type(Find<QLineEdit>(&w, "HelpIndexFilter"), QStringLiteral("елк"));
+        QCOMPARE(TreeTexts(index, true), QStringList{"Ёлка"});
+    }
+
+    void pageUrls_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain") << "rules.html" << "chm:/rules.html";
+        QTest::newRow("anchor") << "rules.html#draw" << "chm:/rules.html#draw";
+        QTest::newRow("folder") << "a/b.html" << "chm:/a/b.html";
+        QTest::newRow("above the root") << "../../x.html" << "chm:/x.html";
+        QTest::newRow("ms-its") << "ms-its:Other.chm::/p.html" << "chm:/p.html";
+        QTest::newRow("MSITStore") << "mk:@MSITStore:C:\\h\\Other.chm::/d/p.htm" << "chm:/d/p.htm";
+        QTest::newRow("web") << "http://example.org/x" << "http://example.org/x";
+    }
+    void pageUrls()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, url);
+        QCOMPARE(HelpWindow::PageUrl(local).toString(), url);
+    }
+
+    // The command behind F1: its messages, one window, Esc.
+    void command()
+    {
+        QTemporaryDir dir;
+        const QString exeDir = dir.filePath(QStringLiteral("exe"));
+        QVERIFY(QDir().mkpath(exeDir + QStringLiteral("/help")));
+        QVERIFY(QFile::copy(GameHelp, exeDir + QStringLiteral("/help/Game.chm")));
+        QFile junk(exeDir + QStringLiteral("/Junk.chm"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(5000, 'x'));
+        junk.close();
+        QFile cut(exeDir + QStringLiteral("/Cut.chm"));
+        QFile whole(GameHelp);
+        QVERIFY(cut.open(QIODevice::WriteOnly) && whole.open(QIODevice::ReadOnly));
+        cut.write(whole.read(2000));
+        cut.close();
+
+        QWidget owner;
+        DesktopShell shell;
+        HelpCommand help(&owner, [&]() -> Shell& { return shell; });
+        QCOMPARE(help.Show(QStringLiteral("Game.chm"), exeDir), QStringLiteral("Файл справки Game.chm не найден"));
+        QCOMPARE(help.Show(QStringLiteral("nodir/Game.chm"), exeDir),
+                 QStringLiteral("Не верный путь к файлу справки nodir/Game.chm"));
+        for (const QString& bad : {QStringLiteral("Junk.chm"), QStringLiteral("Cut.chm"), QStringLiteral("help"), QString()})
+            QCOMPARE(help.Show(bad, exeDir), QStringLiteral("Ошибка при открытии файла справки ") + bad);
+        QVERIFY(!help.Window());
+
+        // A relative name with a folder is taken from the executable's folder, not from
+        // the current directory.
+        const QString savedCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QCOMPARE(help.Show(QStringLiteral("help/Game.chm"), exeDir), QString());
+        QDir::setCurrent(savedCwd);
+        QPointer<HelpWindow> first = help.Window();
+        QVERIFY(first && first->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        first->showMinimized();
+        QCOMPARE(help.Show(QStringLiteral("./help/Game.chm"), exeDir), QString());
+        QCOMPARE(help.Window(), first.data());
+        QVERIFY(!first->isMinimized());
+
+        QTest::keyClick(Find<QLineEdit>(first, "HelpSearchText"), Qt::Key_Escape);
+        QTRY_VERIFY(!first);
+        QVERIFY(!help.Window());
+        QCOMPARE(help.Show(QStringLiteral("help/Game.chm"), exeDir), QString());
+        QVERIFY(help.Window() && help.Window() != nullptr);
+    }
+};
+
+QTEST_MAIN(TestHelpWindow)
+#include "help_window_test.moc"
