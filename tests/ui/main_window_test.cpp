@@ -601,7 +601,13 @@ void MainWindowTest::everyValueComesBackAsRead()
     // Values no box of the window would take as typed, each to be written back as it stands.
     QTemporaryDir dir;
     Run run(dir);
-    const QByteArray address = QByteArray(40000, 'a') + "\xF1\xE5\xF0\t=x";
+    // Longer than QLineEdit's default limit, and every byte that a line can hold.
+    QByteArray address(40000, 'a');
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            address += char(b);
+    }
+    address += "=x";
     const QByteArray file = "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=C:\\\xD1\xEF\xF0\xE0\xE2\xEA\xE0=1.chm\r\n\r\n"
                             "[View]\r\nSortStep=0\r\nValColorMe=-7\r\nValColorAdver=32767\r\n\r\n"
                             "[Network]\r\nLocalPortNum=-2147483648\r\nTextIPAdver="
@@ -612,7 +618,7 @@ void MainWindowTest::everyValueComesBackAsRead()
     out.close();
 
     run.Start();
-    QCOMPARE(run.Get<QLineEdit>("TextIPAdver")->text().size(), 40006);
+    QCOMPARE(run.Get<QLineEdit>("TextIPAdver")->text().size(), address.size());
     run.form->close();
     QFile in(SettingsFile(run.id).Path());
     QVERIFY(in.open(QIODevice::ReadOnly));
