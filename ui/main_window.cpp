@@ -26,11 +26,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
-
-#include <limits>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
+
+#include <limits>
 
 namespace {
 
