@@ -133,15 +133,22 @@ EndSignals::~EndSignals()
 void EndSignals::Arrived()
 {
 #ifdef Q_OS_UNIX
-    PutBackHandlers();
-    notifier->setEnabled(false);
-    std::array<unsigned char, 16> bytes{};
     int count = 0;
     int last = 0;
-    for (ssize_t n; (n = ::read(pipeRead, bytes.data(), bytes.size())) > 0;) {
-        count += int(n);
-        last = bytes[std::size_t(n) - 1];
-    }
+    const auto drain = [&] {
+        std::array<unsigned char, 16> bytes{};
+        for (ssize_t n; (n = ::read(pipeRead, bytes.data(), bytes.size())) > 0;) {
+            count += int(n);
+            last = bytes[std::size_t(n) - 1];
+        }
+    };
+    drain();
+    if (count == 0)
+        return;
+    PutBackHandlers();
+    // Those that came in while the handlers were being put back.
+    drain();
+    notifier->setEnabled(false);
     if (count > 1) {
         // A second signal came before the first could be handled: end at once, as asked.
         ::raise(last);
