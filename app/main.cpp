@@ -1,4 +1,5 @@
 #include "support/app_identity.h"
+#include "support/end_signals.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 
@@ -11,7 +12,15 @@ int main(int argc, char* argv[])
     // The interface is Russian whatever the system's language; without Qt's translations
     // only the few texts Qt itself supplies stay in English.
     InstallRussianTranslation(app);
+    // Before the window, so that a signal during start-up waits for the event loop.
+    EndSignals ending;
     FormMain window;
+    // A signal is the end of the desktop session: no question, the settings written, every
+    // window closed. The exit also leaves a modal box's loop that the signal came into.
+    QObject::connect(&ending, &EndSignals::EndRequested, &window, [&window] {
+        window.SessionEnding(false);
+        QCoreApplication::exit(0);
+    });
     window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 # Installed layout. On Windows the executable and its help file go to bin/ together;
 # elsewhere they share a private directory, as the program looks for the help file
-# beside itself, and bin/ holds a link to it. Neither directory is writable for a
-# user, so the settings go to the per-user directory.
+# beside itself, and bin/ holds a link to it. An installed copy keeps its settings in the
+# per-user directory.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -14,12 +14,24 @@ if(WIN32)
 endif()
 
 set(TSIF_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/tsifrolov)
-install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_PRIVATE_DIR})
+# Where the executable goes; the installed-copy marker below is found from there.
+set(TSIF_EXE_DESTINATION ${TSIF_PRIVATE_DIR})
+install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_EXE_DESTINATION})
 install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${TSIF_PRIVATE_DIR} OPTIONAL)
 install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(CREATE_LINK ../${TSIF_PRIVATE_DIR}/tsifrolov
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tsifrolov\" SYMBOLIC)")
+
+# An installed copy knows itself by this file and keeps its settings only in the per-user
+# directory, so that root's copy writes nothing under the prefix. The program looks for it
+# by a path relative to its own directory, which holds for any prefix and DESTDIR.
+set(TSIF_INSTALL_MARKER_DIR ${CMAKE_INSTALL_DATADIR}/tsifrolov)
+cmake_path(ABSOLUTE_PATH TSIF_EXE_DESTINATION BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE _tsif_exe_dir)
+cmake_path(ABSOLUTE_PATH TSIF_INSTALL_MARKER_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE _tsif_marker_dir)
+file(RELATIVE_PATH _tsif_marker ${_tsif_exe_dir} ${_tsif_marker_dir}/installed)
+target_compile_definitions(tsif_support PRIVATE TSIF_INSTALL_MARKER="${_tsif_marker}")
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/installed DESTINATION ${TSIF_INSTALL_MARKER_DIR})
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tsifrolov.desktop.in ${CMAKE_BINARY_DIR}/tsifrolov.desktop COPYONLY)
 install(FILES ${CMAKE_BINARY_DIR}/tsifrolov.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

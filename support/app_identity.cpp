@@ -13,6 +13,11 @@ AppIdentity AppIdentity::Running()
     id.Major = TSIF_VERSION_MAJOR;
     id.Minor = TSIF_VERSION_MINOR;
     id.Revision = TSIF_VERSION_REVISION;
+#ifdef TSIF_INSTALL_MARKER
+    // The install step puts this file at a place fixed relative to the executable's own
+    // directory, whatever the prefix; a build folder or a copied folder has none.
+    id.Installed = QFileInfo(id.Dir + QStringLiteral("/" TSIF_INSTALL_MARKER)).isFile();
+#endif
     return id;
 }
 

@@ -12,6 +12,9 @@ struct AppIdentity {
     int Major = 0;
     int Minor = 0;
     int Revision = 0;
+    // Installed from the package or by cmake --install, rather than a portable copy (the
+    // build folder, a folder copied anywhere); such a copy writes nothing beside itself.
+    bool Installed = false;
 
     // The running executable, with the version of this build.
     static AppIdentity Running();

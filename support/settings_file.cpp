@@ -1,5 +1,6 @@
 #include "support/settings_file.h"
 
+#include "support/replace_file.h"
 #include "support/settings_format.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -44,17 +44,6 @@ bool IsSettingsFile(const QString& path)
     return info.isFile() && !info.isHidden();
 }
 
-// The new content is written in full beside the old file and then takes its place, so a
-// crash or a full disk mid-write leaves the old file as it was.
-bool Replace(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
-
 } // namespace
 
 SettingsFile::SettingsFile(const AppIdentity& identity, const QString& fallbackDir)
@@ -83,6 +72,8 @@ QString SettingsFile::FallbackPath() const
 
 bool SettingsFile::UsesFallback() const
 {
+    if (id.Installed)
+        return true;
     const QFileInfo dir(id.Dir);
     if (!dir.isDir() || !dir.isWritable())
         return true;
@@ -92,6 +83,9 @@ bool SettingsFile::UsesFallback() const
 
 QString SettingsFile::ReadPath() const
 {
+    // An installed copy's directory belongs to the system: a file there is nobody's own.
+    if (id.Installed)
+        return FallbackPath();
     // A directory that refuses the file may still hold one from before (a read-only
     // medium); the per-user file, once written, is the newer one.
     if (UsesFallback() && IsSettingsFile(FallbackPath()))
@@ -146,10 +140,10 @@ void SettingsFile::WriteSettings(const SettingsRecord& record)
     const BusyCursor busy;
     const QByteArray bytes = FormatSettings(record, VersionLine());
     if (!UsesFallback()) {
-        Replace(Path(), bytes);
+        ReplaceFile(Path(), bytes);
         return;
     }
     // Failing here too, the program goes on with the settings it holds.
     if (!fallbackDir.isEmpty() && QDir().mkpath(fallbackDir))
-        Replace(FallbackPath(), bytes);
+        ReplaceFile(FallbackPath(), bytes);
 }

@@ -20,9 +20,9 @@ struct SettingsRecord {
 
 // The settings file beside the executable: <dir>/<Proper-case name>.ini.
 //
-// Where the executable's directory cannot hold the file (a read-only medium, an installed
-// copy), the file is kept under the same name in fallbackDir instead, for reading and
-// writing alike; an empty fallbackDir means the per-user configuration directory.
+// An installed copy keeps the file under the same name in fallbackDir instead, and only
+// there, whoever runs it; so does a copy whose directory cannot hold the file (a read-only
+// medium). An empty fallbackDir means the per-user configuration directory.
 class SettingsFile {
 public:
     explicit SettingsFile(const AppIdentity& identity, const QString& fallbackDir = QString());
@@ -37,7 +37,7 @@ public:
 
     // The file in fallbackDir; empty when there is no such directory.
     QString FallbackPath() const;
-    // Whether the file lives in fallbackDir because the executable's directory refuses it.
+    // Whether the file lives in fallbackDir: an installed copy, or a directory that refuses it.
     bool UsesFallback() const;
 
 private:

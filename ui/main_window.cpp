@@ -30,6 +30,8 @@
 #include <QSessionManager>
 #endif
 
+#include <limits>
+
 namespace {
 
 constexpr int DesignClientHeight = 5055;   // twips, below the menu bar
@@ -315,6 +317,8 @@ void FormMain::BuildControls()
     }
     TextIPAdver = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
     TextIPAdver->setFont(bold);
+    // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
+    TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
     SetTextColor(TextIPAdver, ColorFromValue(0x00FF0000, palette()));
     TextIPAdver->hide();
     Label3 = NewLabel(FrameNetParam, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
@@ -408,12 +412,15 @@ void FormMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (game.GameState != 0 && !ConfirmEndGame()) {
+    // An end from outside (a signal) may come while the question is open: it has written
+    // the settings already, and the window closes whatever the answer.
+    if (game.GameState != 0 && !ConfirmEndGame() && !unloaded) {
         event->ignore();
         return;
     }
     event->accept();
-    Unload();
+    if (!unloaded)
+        Unload();
 }
 
 bool FormMain::SessionEnding(bool mayAsk)

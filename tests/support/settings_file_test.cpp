@@ -10,6 +10,11 @@
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The default column for game.exe of version 1.4.
@@ -127,6 +132,9 @@ private slots:
     void readOnlyMediumWithFile();
     void nowhereToWrite();
     void defaultFallbackIsPerUserConfig();
+    void installedCopyKeepsToPerUserFile();
+    void rewriteKeepsOwnerAndMode_data();
+    void rewriteKeepsOwnerAndMode();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -430,6 +438,110 @@ void TestSettingsFile::defaultFallbackIsPerUserConfig()
     StartUp(file);
     QCOMPARE(Contents(file.FallbackPath()), DefaultFile);
     QVERIFY(QFile::remove(file.FallbackPath()));
+}
+
+void TestSettingsFile::installedCopyKeepsToPerUserFile()
+{
+    // A file beside the executable, as root's copy of an earlier release left it.
+    AppIdentity id = Game(dir);
+    id.Installed = true;
+    const QString beside = dir + QStringLiteral("/Game.ini");
+    const QByteArray roots = QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=999");
+    Put(beside, roots);
+
+    SettingsFile file(id, fallback);
+    QVERIFY(file.UsesFallback());
+    QVERIFY(!file.SettingsFileExists());
+    SettingsRecord r = StartUp(file);
+    QCOMPARE(r.LocalPortNum, 183);
+    QCOMPARE(Contents(file.FallbackPath()), DefaultFile);
+
+    r.LocalPortNum = 18300;
+    file.WriteSettings(r);
+    QCOMPARE(StartUp(file).LocalPortNum, 18300);
+    QCOMPARE(Contents(beside), roots);
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Game.ini"});
+
+    // Without a per-user directory an installed copy writes nowhere rather than beside itself.
+    QFile::remove(beside);
+    Put(tmp->filePath(QStringLiteral("file")), "not a directory");
+    SettingsFile homeless(id, tmp->filePath(QStringLiteral("file/config")));
+    StartUp(homeless);
+    QVERIFY(!QFile::exists(beside));
+}
+
+void TestSettingsFile::rewriteKeepsOwnerAndMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");   // the file belongs to another user and group
+    QTest::addColumn<QString>("link");      // empty: Game.ini is the file; otherwise where the link points
+
+    QTest::newRow("own file, 600") << 0600 << false << QString();
+    QTest::newRow("own file, 664") << 0664 << false << QString();
+    QTest::newRow("user's file, 640") << 0640 << true << QString();
+    QTest::newRow("user's file, 444") << 0444 << true << QString();
+    QTest::newRow("user's file, 000") << 0000 << true << QString();
+    QTest::newRow("user's file, 4750") << 04750 << true << QString();
+    QTest::newRow("own file, 444") << 0444 << false << QString();
+    QTest::newRow("link to an own file elsewhere") << 0600 << false << "../elsewhere/real.ini";
+    QTest::newRow("link to a user's file, absolute") << 0640 << true << "/elsewhere/real.ini";
+    QTest::newRow("link to a link") << 0644 << false << "second link";
+}
+
+void TestSettingsFile::rewriteKeepsOwnerAndMode()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("owners and modes are Unix's");
+#else
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    QFETCH(QString, link);
+    const bool root = ::geteuid() == 0;
+    if (otherOwner && !root)
+        QSKIP("only root may give a file to another user");
+    if (!(mode & 0200) && !root)
+        QSKIP("a file without the owner's write bit is not this user's to rewrite");
+
+    SettingsFile file(Game(dir), fallback);
+    QString target = file.Path();
+    if (link == QLatin1String("second link")) {
+        target = tmp->filePath(QStringLiteral("real.ini"));
+        QVERIFY(QFile::link(target, tmp->filePath(QStringLiteral("middle"))));
+        QVERIFY(QFile::link(tmp->filePath(QStringLiteral("middle")), file.Path()));
+    } else if (!link.isEmpty()) {
+        QVERIFY(QDir().mkpath(tmp->filePath(QStringLiteral("elsewhere"))));
+        target = tmp->filePath(QStringLiteral("elsewhere/real.ini"));
+        // ::symlink keeps a relative target as it is written.
+        const QByteArray to = link.startsWith(QLatin1Char('/')) ? QFile::encodeName(target) : QFile::encodeName(link);
+        QCOMPARE(::symlink(to.constData(), QFile::encodeName(file.Path()).constData()), 0);
+    }
+    Put(target, QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=18300"));
+    const uid_t uid = otherOwner ? 12345 : ::geteuid();
+    const gid_t gid = otherOwner ? 23456 : ::getegid();
+    const QByteArray targetName = QFile::encodeName(target);
+    QCOMPARE(::chown(targetName.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(targetName.constData(), mode_t(mode)), 0);
+    const QString linkBefore = QFileInfo(file.Path()).symLinkTarget();
+
+    SettingsRecord r = StartUp(file);
+    QCOMPARE(r.LocalPortNum, 18300);
+    r.ValColorMe = 5;
+    file.WriteSettings(r);
+
+    QVERIFY(Contents(target).contains("\r\nValColorMe=5\r\nValColorAdver=1\r\n\r\n[Network]\r\nLocalPortNum=18300\r\n"));
+    struct stat after {};
+    QCOMPARE(::stat(targetName.constData(), &after), 0);
+    QCOMPARE(after.st_uid, uid);
+    QCOMPARE(after.st_gid, gid);
+    QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(mode, 8));
+    QCOMPARE(QFileInfo(file.Path()).isSymLink(), !link.isEmpty());
+    QCOMPARE(QFileInfo(file.Path()).symLinkTarget(), linkBefore);
+    QVERIFY(!QFile::exists(file.FallbackPath()));
+    // Nothing but the file (and the links) where the new one was written.
+    const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left)
+        QVERIFY2(!name.contains(QStringLiteral(".ini.")), qPrintable(name));
+#endif
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -1,5 +1,6 @@
 // Drives the real main window offscreen; message boxes are answered through its seam.
 #include "net/network_presence.h"
+#include "support/end_signals.h"
 #include "support/settings_file.h"
 #include "support/twips.h"
 #include "tests/rules/replayed_picks.h"
@@ -29,6 +30,10 @@
 #include <QTimer>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -111,6 +116,9 @@ private slots:
     void enterAndEscapeButtons();
     void closingAsksOnlyDuringGame_data();
     void closingAsksOnlyDuringGame();
+    void signalEndsTheSession_data();
+    void signalEndsTheSession();
+    void everyValueComesBackAsRead();
     void statusLineFollowsWidth();
     void gameMenuChecksNetwork();
     void helpKeyFromAnywhere();
@@ -539,6 +547,82 @@ void MainWindowTest::closingAsksOnlyDuringGame()
     }
     QVERIFY(!run.form->isVisible());
     QCOMPARE(run.Saved().ValColorAdver, qint16(4));
+}
+
+void MainWindowTest::signalEndsTheSession_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("address typed in the set-up") << "set-up";
+    QTest::newRow("game running: no question") << "game";
+    QTest::newRow("while the close question is open") << "question";
+}
+
+// A real SIGTERM to this process, wired as the program wires it.
+void MainWindowTest::signalEndsTheSession()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("signals are Unix's");
+#else
+    QFETCH(QString, phase);
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    EndSignals ending;
+    QVERIFY(ending.Active());
+    connect(&ending, &EndSignals::EndRequested, run.form.get(), [&] { run.form->SessionEnding(false); });
+
+    run.Get<QAction>("MnuGameNewNet")->trigger();
+    run.Get<QRadioButton>("OptionServer_1")->click();
+    QTest::keyClicks(run.Get<QLineEdit>("TextIPAdver"), QStringLiteral("192.0.2.17"));
+    run.Get<QAction>("MnuViewMeColor1_5")->trigger();
+    if (phase != QLatin1String("set-up"))
+        run.NewComputerGame(QStringLiteral("1234"));
+
+    if (phase == QLatin1String("question")) {
+        // The real box, whose nested loop takes the signal.
+        run.form->SetMessageBoxHandler({});
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        run.form->close();
+    } else {
+        ::raise(SIGTERM);
+    }
+    QTRY_VERIFY(!run.form->isVisible());
+    QVERIFY(run.boxes.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+    const SettingsRecord saved = run.Saved();
+    QCOMPARE(saved.TextIPAdver, QStringLiteral("192.0.2.17"));
+    QCOMPARE(saved.ValColorMe, qint16(5));
+    QCOMPARE(saved.OptionServer, false);
+#endif
+}
+
+void MainWindowTest::everyValueComesBackAsRead()
+{
+    // Values no box of the window would take as typed, each to be written back as it stands.
+    QTemporaryDir dir;
+    Run run(dir);
+    // Longer than QLineEdit's default limit, and every byte that a line can hold.
+    QByteArray address(40000, 'a');
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            address += char(b);
+    }
+    address += "=x";
+    const QByteArray file = "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=C:\\\xD1\xEF\xF0\xE0\xE2\xEA\xE0=1.chm\r\n\r\n"
+                            "[View]\r\nSortStep=0\r\nValColorMe=-7\r\nValColorAdver=32767\r\n\r\n"
+                            "[Network]\r\nLocalPortNum=-2147483648\r\nTextIPAdver="
+                            + address + "\r\nTextLenOfNum=09x\r\nOptionServer=0\r\n";
+    QFile out(SettingsFile(run.id).Path());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    run.Start();
+    QCOMPARE(run.Get<QLineEdit>("TextIPAdver")->text().size(), address.size());
+    run.form->close();
+    QFile in(SettingsFile(run.id).Path());
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), file);
 }
 
 void MainWindowTest::statusLineFollowsWidth()
