@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings and the source character set for every target of the project.
 if(MSVC)
     # The sources are UTF-8 without a byte-order mark; the Russian texts need /utf-8.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the help pages into Tsifrolov.chm beside the executable. chmcmd comes with
 # Debian's fp-utils; without it the program builds all the same, with no help file.
 find_program(TSIF_CHMCMD chmcmd)

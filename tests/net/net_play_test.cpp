@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up of a network game on one side: opening it, the roles, "Соединение..." with its
 // refusals and failures, and the server's acceptance.
 

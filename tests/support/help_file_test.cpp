@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file that the build compiles: a CHM whose directory lists every page written.
 #include <QFile>
 #include <QSet>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Help and About tests.
 tsif_add_test(NAME support_help_launcher SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_launcher_test.cpp LIBS tsif_support)
 tsif_add_test(NAME support_about SOURCES ${CMAKE_CURRENT_LIST_DIR}/about_test.cpp LIBS tsif_support tsif_version)
