@@ -9,6 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
+    // Lets a Wayland desktop match the window to its desktop entry (X11 uses StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TSIF_APP_ID));
     // The interface is Russian whatever the system's language; without Qt's translations
     // only the few texts Qt itself supplies stay in English.
     InstallRussianTranslation(app);

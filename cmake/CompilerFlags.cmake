@@ -6,3 +6,16 @@ if(MSVC)
 else()
     add_compile_options(-Wall -Wextra -Wpedantic)
 endif()
+
+# The distribution's hardening for every build but the sanitizer one, which brings its
+# own instrumentation: a position-independent executable, a stack protector, fortified
+# libc calls (they need the optimiser, so not in Debug) and relocations made read-only
+# once resolved at start-up (full RELRO).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TSIF_SANITIZE)
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
