@@ -3,7 +3,8 @@
 # check_package.sh BUILD_DIR
 # Builds the .deb from BUILD_DIR into a scratch folder and checks it as a distribution
 # would: lintian with errors and warnings failing, the metainfo and the desktop entry
-# validated, the binary's hardening read from its ELF headers. Nothing is installed.
+# validated, the binary's hardening read from its ELF headers. Nothing is installed
+# on the system: the files go to a scratch folder that is removed at the end.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -41,6 +42,18 @@ check "help file found beside the executable" \
       "[ -f '$work/root/usr/lib/games/tsifrolov/Tsifrolov.chm' ]"
 check "postinst grants cap_net_bind_service to the executable" \
       "dpkg-deb -e '$deb' '$work/ctl' && grep -q 'setcap cap_net_bind_service=+ep /usr/lib/games/tsifrolov/tsifrolov' '$work/ctl/postinst'"
+# The install manifest is what uninstalling by hand goes by: it must name every file and link.
+# Installing rewrites the build folder's manifest; a developer's own one is put back.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp -p "$manifest" "$work/manifest.saved"
+cmake --install "$build" --prefix "$work/inst" >/dev/null
+installed=$(cd "$work/inst" && find . -type f -o -type l | sed "s|^\.|$work/inst|" | sort)
+listed=$(sort "$manifest")
+if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+check "install manifest complete" '[ "$installed" = "$listed" ]'
+# CPack escapes some characters of the description as XML; dpkg would show them raw.
+description=$(dpkg-deb -f "$deb" Description)
+check "description free of XML escapes" '[[ $description != *"&"*";"* ]]'
 # Read whole, not piped into grep -q, which would cut readelf off and fail the pipe.
 header=$(readelf -h "$exe"); dynamic=$(readelf -d "$exe"); segments=$(readelf -lW "$exe")
 symbols=$(readelf --dyn-syms -W "$exe")
