@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/secure_start.h"
 #include "support/app_identity.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (StartedPrivileged())
+        DropCodePaths(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     // Lets a Wayland desktop match the window to its desktop entry (X11 uses StartupWMClass).

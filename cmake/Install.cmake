@@ -77,7 +77,8 @@ foreach(pair "man/tsifrolov.6|man/man6/tsifrolov.6.gz"
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 src)
     list(GET pair 1 dst)
-    set(src ${PROJECT_SOURCE_DIR}/cmake/${src})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/${src}.in ${CMAKE_BINARY_DIR}/${src} @ONLY)
+    set(src ${CMAKE_BINARY_DIR}/${src})
     set(dst ${CMAKE_BINARY_DIR}/${dst})
     get_filename_component(dst_dir ${dst} DIRECTORY)
     add_custom_command(OUTPUT ${dst}
