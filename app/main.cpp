@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/secure_start.h"
 #include "support/app_identity.h"
 #include "support/end_signals.h"
 #include "ui/main_window.h"
@@ -7,8 +9,12 @@
 
 int main(int argc, char* argv[])
 {
+    if (StartedPrivileged())
+        DropCodePaths(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
+    // Lets a Wayland desktop match the window to its desktop entry (X11 uses StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TSIF_APP_ID));
     // The interface is Russian whatever the system's language; without Qt's translations
     // only the few texts Qt itself supplies stay in English.
     InstallRussianTranslation(app);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and memory of the whole program against a bare Qt window.
 add_executable(startup_probe_game startup_probe_game.cpp)
 target_link_libraries(startup_probe_game PRIVATE tsif_ui)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks of the net part: add_executable(...) then tsif_add_benchmark(<target>).
 add_executable(net_receipt_bench net_receipt_bench.cpp)
 target_link_libraries(net_receipt_bench PRIVATE tsif_ui)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies of the program with their real windows, chatting over loopback: each changes a
 // chat text of 65 500 characters 20 times a second. The event loop must not stall over 50 ms,
 // and memory must stay flat. Both copies share this process's event loop, so a stall of

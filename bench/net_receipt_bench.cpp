@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receiving one chat message of 65 500 characters in the real window (decoding, boundaries,
 // replacing the received box's text, caret to the end) against a bare
 // QPlainTextEdit::setPlainText of the same text into a box of the same size and font.

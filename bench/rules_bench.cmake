@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks of the rules part: add_executable(...) then tsif_add_benchmark(<target>).
 add_executable(rules_bench rules_bench.cpp)
 target_link_libraries(rules_bench PRIVATE tsif_rules)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent against every 4-digit number, whole games through
 // GameRules and a fake window, timed against a bare digit-histogram scorer
 // doing the same count of scorings in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time to the first painted window and peak memory of the game, each as a
 // ratio to a bare Qt window of the same size started alternately in the same run.
 #include <QCoreApplication>

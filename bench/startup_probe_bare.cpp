@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline: a bare Qt main window of the game window's size, with the same three
 // menus and one line of status text, so both probes pay for the first drawn text.
 #include "bench/startup_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window, started as the program starts it, in a scratch directory.
 #include "bench/startup_probe.h"
 #include "support/app_identity.h"

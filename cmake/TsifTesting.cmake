@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tsif_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
 # A Qt Test executable registered with CTest, headless through the offscreen platform.
 function(tsif_add_test)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/net_play.h"
 
 #include "net/wire_codec.h"
@@ -148,6 +149,10 @@ void NetPlay::CommandConnectionClick()
         receiver.Reset();
         sock.SetLocalPort(g.LocalPortNum);
         if (!sock.Listen()) {
+            // The box's advice cannot help where the port itself is barred; say what can.
+            if (sock.ListenDenied())
+                gw.SetStatus(QStringLiteral("Порт %1 требует особых прав: задайте в настройках обеих копий "
+                                            "один и тот же свободный порт выше 1024").arg(g.LocalPortNum));
             gw.ShowMessage(QStringLiteral("Установите Ваш компьютер клиентом и повторите соединение!"));
             sock.SetLocalPort(1);
             return;

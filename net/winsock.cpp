@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/winsock.h"
 
 #include "net/wire_codec.h"
@@ -89,12 +90,14 @@ int Winsock::State() const
 bool Winsock::Listen()
 {
     Close();
+    listenDenied = false;
     if (!ValidPort(localPort))
         return false;
     server = new QTcpServer(this);
     connect(server, &QTcpServer::newConnection, this, &Winsock::OnNewConnection);
     // Any: every local address, IPv4 and IPv6 alike.
     if (!server->listen(QHostAddress::Any, quint16(localPort))) {
+        listenDenied = server->serverError() == QAbstractSocket::SocketAccessError;
         delete server;
         server = nullptr;
         return false;

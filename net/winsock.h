@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QHash>
@@ -35,6 +36,7 @@ public:
     int State() const;
 
     bool Listen();                                   // false: the port cannot be used
+    bool ListenDenied() const { return listenDenied; }  // the last Listen lacked the privilege
     void Connect(const QString& remoteHost, qint32 remotePort);
     void Accept(qint32 requestId);
     void SendData(const QString& text);              // one message, Windows-1251 on the wire
@@ -63,6 +65,7 @@ private:
     bool connecting = false;       // an attempt of Connect, until it succeeds or fails
     bool peerGone = false;         // the peer closed or the connection broke
     bool failed = false;           // the last attempt failed
+    bool listenDenied = false;     // the last Listen was refused for lack of privilege
     QHash<qint32, QTcpSocket*> pending;  // connection requests not yet accepted
     qint32 nextRequestId = 1;
     QTimer connectTimer;

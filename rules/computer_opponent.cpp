@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent: tries the ten digits in random order, keeps the digits
 // it has found at the front of its guesses, and plays the player's number once
 // the found digits fill every place.

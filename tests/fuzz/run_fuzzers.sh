@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_fuzzers.sh SOURCE_DIR BUILD_DIR CLANGXX SECONDS
 # Builds every fuzz target with clang and runs them from their seed corpora for
 # SECONDS together, shared evenly, so a new target does not lengthen the suite.

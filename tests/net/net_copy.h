@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One copy of the program as network play sees it: game state, rules, socket and a window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies playing over loopback, and a raw socket standing in for a peer: whole games, the
 // chat on the wire, the peer's close, the opening order, and a peer that sends garbage.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up of a network game on one side: opening it, the roles, "Соединение..." with its
 // refusals and failures, and the server's acceptance.
 
@@ -6,10 +7,49 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 const QString kLenMessage = u"Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"_qs;
 const QString kIPMessage = u"Введите IP адрес компьютера соперника и повторите соединение!"_qs;
 const QString kListenMessage = u"Установите Ваш компьютер клиентом и повторите соединение!"_qs;
+
+#ifdef Q_OS_LINUX
+// Takes the right to listen below 1024 from this thread for its lifetime, so a test run as
+// root meets the port as a normal user does; the right stays permitted and comes back.
+class NoBindPrivilege {
+public:
+    NoBindPrivilege()
+    {
+        if (syscall(SYS_capget, &header, data) != 0)
+            return;
+        const __u32 bit = 1u << CAP_NET_BIND_SERVICE;
+        held = (data[0].effective & bit) != 0;
+        if (!held)
+            return;
+        data[0].effective &= ~bit;
+        held = syscall(SYS_capset, &header, data) == 0;
+    }
+    ~NoBindPrivilege()
+    {
+        if (held) {
+            data[0].effective |= 1u << CAP_NET_BIND_SERVICE;
+            syscall(SYS_capset, &header, data);
+        }
+    }
+    NoBindPrivilege(const NoBindPrivilege&) = delete;
+    NoBindPrivilege& operator=(const NoBindPrivilege&) = delete;
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    bool held = false;
+};
+#endif
 }
 
 class NetPlayTest : public QObject {
@@ -24,6 +64,7 @@ private slots:
     void serverLength();
     void emptyPeerAddress();
     void busyPortFailsListen();
+    void privilegedPortNamesTheWayOut();
     void serverPressedTwiceListensAgain();
     void requestWhileClientIsNotAccepted();
     void acceptAnnouncesAndPrepares();
@@ -205,6 +246,24 @@ void NetPlayTest::busyPortFailsListen()
     NetSide outOfRange(true, 0);
     outOfRange.Connect();
     QCOMPARE(outOfRange.w.Messages, QStringList{kListenMessage});
+}
+
+void NetPlayTest::privilegedPortNamesTheWayOut()
+{
+#ifdef Q_OS_LINUX
+    const NoBindPrivilege unprivileged;
+    NetSide side(true, 183);
+    side.Connect();
+    if (side.sock.State() == int(Winsock::sckListening))
+        QSKIP("this system lets any process listen on port 183");
+    QCOMPARE(side.w.Messages, QStringList{kListenMessage});
+    QCOMPARE(side.w.Status, u"Порт 183 требует особых прав: задайте в настройках обеих копий "
+                            u"один и тот же свободный порт выше 1024"_qs);
+    QCOMPARE(side.sock.LocalPort(), 1);
+    QVERIFY(side.w.Frames[NetFrame::NetParam]);
+#else
+    QSKIP("ports below 1024 need no privilege here");
+#endif
 }
 
 void NetPlayTest::serverPressedTwiceListensAgain()

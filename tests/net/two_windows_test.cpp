@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two real main windows in one process, each with its own settings directory, playing over
 // loopback; a raw socket stands in for a peer where the bytes must be exact.
 

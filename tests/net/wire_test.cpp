@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire codec and the boundary finder: what the peer's bytes turn into, however TCP cuts
 // or merges them.
 

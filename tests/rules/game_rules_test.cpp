@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_game_window.h"
 #include "replayed_picks.h"
 #include "rules/game_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on disk: first start, reading, rewriting, and directories that refuse it.
 #include "support/settings_file.h"
 

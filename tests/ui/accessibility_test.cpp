@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for each control of the main window, and where Tab goes.
 #include "ui/accessibility.h"
 #include "ui/main_window.h"

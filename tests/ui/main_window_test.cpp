@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window offscreen; message boxes are answered through its seam.
 #include "net/network_presence.h"
 #include "support/end_signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digit boxes' key filter and paste filter, and the CR LF text of the multi-line boxes.
 #include "ui/digit_line_edit.h"
 #include "ui/multi_line_text_box.h"

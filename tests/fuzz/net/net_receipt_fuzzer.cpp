@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receipt of the peer's bytes, from arbitrary chunks through the boundary finder to the
 // dispatch into the game, with a fake window and no connection.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The receipt of the peer's bytes: boundary finder and dispatch, with the rules and a fake window.
 tsif_add_fuzzer(NAME fuzz_net_receipt
     SOURCES tests/fuzz/net/net_receipt_fuzzer.cpp
