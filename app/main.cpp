@@ -1,3 +1,4 @@
+#include "net/udp_discovery.h"
 #include "support/app_identity.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
     // only the few texts Qt itself supplies stay in English.
     InstallRussianTranslation(app);
     FormMain window;
+    // Only the program itself announces on the network; tests hand the window a fake or
+    // a loopback one.
+    window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
     window.show();
     return QApplication::exec();
 }

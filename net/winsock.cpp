@@ -99,6 +99,7 @@ bool Winsock::Listen()
         server = nullptr;
         return false;
     }
+    emit ListeningChanged(true);
     return true;
 }
 
@@ -128,6 +129,7 @@ void Winsock::Accept(qint32 requestId)
         server->close();
         server->deleteLater();
         server = nullptr;
+        emit ListeningChanged(false);
     }
     DropSocket();
     failed = false;
@@ -243,6 +245,7 @@ void Winsock::Close()
         server->close();
         server->deleteLater();
         server = nullptr;
+        emit ListeningChanged(false);
     }
     failed = false;
     DropSocket();
