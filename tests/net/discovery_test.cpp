@@ -163,7 +163,7 @@ void DiscoveryTest::tableFlood()
     // lifetime by announcing.
     QCOMPARE(t.Size(), DiscoveryTable::MaxEntries);
     QCOMPARE(t.Servers().first().host, u"real"_qs);
-    t.Expire(4999 + 4001);
+    t.Expire(5400);  // the made-up ones were heard once, in the first two seconds
     QCOMPARE(t.Servers().size(), 1);
     QCOMPARE(t.Servers().first().host, u"real"_qs);
 }
