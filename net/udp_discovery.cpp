@@ -53,7 +53,9 @@ UdpDiscoveryConfig UdpDiscoveryConfig::ForThisBuild()
 UdpDiscoveryConfig UdpDiscoveryConfig::Loopback(quint16 port, const QByteArray& tag)
 {
     UdpDiscoveryConfig c;
-    c.destinations = {QHostAddress(QHostAddress::LocalHost)};
+    // Loopback's broadcast address reaches every copy that watches on this computer, as a
+    // multicast group does on the network; a plain 127.0.0.1 would reach only one of them.
+    c.destinations = {QHostAddress(QStringLiteral("127.255.255.255"))};
     c.port = port;
     c.tag = tag;
     return c;

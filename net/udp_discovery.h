@@ -21,7 +21,7 @@ struct UdpDiscoveryConfig {
     int lifetimeMs = 4000;     // a server not heard from for this long leaves the list
 
     // 239.255.18.83 and ff02::1883 on UDP 18383; a build configured with a trial address
-    // (loopback only) uses that one instead.
+    // (loopback only, best 127.255.255.255) uses that one instead.
     static UdpDiscoveryConfig ForThisBuild();
     static UdpDiscoveryConfig Loopback(quint16 port, const QByteArray& tag);
 };

@@ -183,6 +183,8 @@ FormMain::~FormMain()
     // this window may run.
     disconnect(TextMessageFromMe, nullptr, this, nullptr);
     disconnect(winsock, &Winsock::ListeningChanged, this, nullptr);
+    if (discovery)
+        discovery->StopAnnouncing();
 }
 
 void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)

@@ -10,6 +10,7 @@
 #include "ui/message_box.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class DigitLineEdit;
@@ -183,7 +184,7 @@ private:
     NetPlay* net = nullptr;
     bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
     int adverChatLength = 0;    // of the received chat text last shown
-    Discovery* discovery = nullptr;
+    QPointer<Discovery> discovery;
     ServerList* serverList = nullptr;
 
     QWidget* client = nullptr;

@@ -186,8 +186,10 @@ void DiscoveryTest::dualStackListedOnce()
 void DiscoveryTest::loopbackSeenAndGone()
 {
     const UdpDiscoveryConfig cfg = TestConfig();
-    UdpDiscovery server(cfg), client(cfg), stranger(TestConfig());
+    // Two copies watch on one computer: both hear it.
+    UdpDiscovery server(cfg), client(cfg), second(cfg), stranger(TestConfig());
     client.StartWatching();
+    second.StartWatching();
     stranger.StartWatching();
     QElapsedTimer t;
     t.start();
@@ -198,11 +200,13 @@ void DiscoveryTest::loopbackSeenAndGone()
     QCOMPARE(s.Label(), u"desk (127.0.0.1) — 5 цифр"_qs);
     QCOMPARE(s.port, quint16(18300));
     QCOMPARE(s.version, u"1.4.11"_qs);
+    QTRY_COMPARE(second.Servers().size(), 1);
     // The stop is said at once, well before the lifetime is up.
     t.restart();
     server.StopAnnouncing();
     QTRY_COMPARE_WITH_TIMEOUT(client.Servers().size(), 0, 500);
     qInfo("gone after %lld ms", t.elapsed());
+    QTRY_COMPARE(second.Servers().size(), 0);
     QVERIFY(stranger.Servers().isEmpty());       // another port and tag hear none of it
     QCOMPARE(stranger.DatagramsRead(), 0);
 }
@@ -217,7 +221,7 @@ void DiscoveryTest::silentServerExpires()
     QUdpSocket raw;
     const ServerAnnouncement a{u"gone"_qs, 183, 4, u"1.4.11"_qs};
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                      QHostAddress::LocalHost, cfg.port);
+                      cfg.destinations.first(), cfg.port);
     QTRY_COMPARE(client.Servers().size(), 1);
     QElapsedTimer t;
     t.start();
@@ -227,7 +231,7 @@ void DiscoveryTest::silentServerExpires()
     // Watching stops: the list is empty and nothing more is read.
     client.StopWatching();
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                      QHostAddress::LocalHost, cfg.port);
+                      cfg.destinations.first(), cfg.port);
     QTest::qWait(200);
     QVERIFY(client.Servers().isEmpty());
 }
@@ -261,10 +265,10 @@ void DiscoveryTest::floodOverLoopback()
             ServerAnnouncement a = fake;
             a.port = quint16(1 + (round * 200 + i) % 65000);
             if (flooder.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                                      QHostAddress::LocalHost, cfg.port) > 0)
+                                      cfg.destinations.first(), cfg.port) > 0)
                 ++sent;
             if (i % 50 == 0)
-                flooder.writeDatagram(QByteArray(4000, 'x'), QHostAddress::LocalHost, cfg.port);
+                flooder.writeDatagram(QByteArray(4000, 'x'), cfg.destinations.first(), cfg.port);
         }
         QCoreApplication::processEvents();
     }
