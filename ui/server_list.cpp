@@ -6,8 +6,10 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 namespace {
@@ -132,6 +134,15 @@ void ServerList::Refresh()
     }
     if (model->rowCount() == 0)
         completer->popup()->hide();
+    // The popup takes the box's width; the lines are longer than an address, so it widens
+    // to the longest of them, within reason.
+    QAbstractItemView* popup = completer->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(model->item(row)->text()));
+    popup->setMinimumWidth(qMin(widest + 4 * metrics.averageCharWidth() + popup->verticalScrollBar()->sizeHint().width(),
+                                3 * box->width()));
 }
 
 void ServerList::Pick(const QModelIndex& index)
