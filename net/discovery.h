@@ -12,6 +12,9 @@ struct ServerAnnouncement {
     quint16 port = 0;       // the TCP port it listens on
     int digits = 0;         // the number length of the game it offers
     QString version;        // the program's version, "1.4.11"
+    // Chosen at random by the mechanism for each time of listening: tells one server heard
+    // over several interfaces or families from two computers of the same name and port.
+    QByteArray id;
 };
 
 // A server seen on the local network. The address is where its announcement came from,

@@ -58,6 +58,7 @@ QByteArray AnnouncementCodec::Encode(const QByteArray& tag, const ServerAnnounce
     out += "port=" + QByteArray::number(a.port) + '\n';
     out += "digits=" + QByteArray::number(a.digits) + '\n';
     out += "version=" + a.version.left(MaxVersionLength).toLatin1() + '\n';
+    out += "id=" + a.id.left(MaxIdLength) + '\n';
     if (bye)
         out += kBye + '\n';
     return out;
@@ -71,7 +72,7 @@ std::optional<AnnouncementCodec::Parsed> AnnouncementCodec::Decode(const QByteAr
     if (lines.size() > 16 || lines.first() != tag)
         return std::nullopt;
     Parsed p;
-    QByteArray host, family, port, digits, version;
+    QByteArray host, family, port, digits, version, id;
     bool haveHost = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
@@ -86,7 +87,7 @@ std::optional<AnnouncementCodec::Parsed> AnnouncementCodec::Decode(const QByteAr
             return std::nullopt;
         const QByteArray key = line.left(eq), value = line.mid(eq + 1);
         QByteArray* slot = key == "host" ? &host : key == "family" ? &family : key == "port" ? &port
-                         : key == "digits" ? &digits : key == "version" ? &version : nullptr;
+                         : key == "digits" ? &digits : key == "version" ? &version : key == "id" ? &id : nullptr;
         if (!slot)
             continue;
         if (!slot->isNull())
@@ -95,7 +96,7 @@ std::optional<AnnouncementCodec::Parsed> AnnouncementCodec::Decode(const QByteAr
         if (slot == &host)
             haveHost = true;
     }
-    if (!haveHost || family.isNull() || port.isNull() || digits.isNull() || version.isNull())
+    if (!haveHost || family.isNull() || port.isNull() || digits.isNull() || version.isNull() || id.isNull())
         return std::nullopt;
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -120,6 +121,13 @@ std::optional<AnnouncementCodec::Parsed> AnnouncementCodec::Decode(const QByteAr
         if ((c < '0' || c > '9') && c != '.')
             return std::nullopt;
 
+    if (id.isEmpty() || id.size() > MaxIdLength)
+        return std::nullopt;
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+
+    p.announcement.id = id;
     p.announcement.host = CleanHost(hostText);
     p.announcement.port = quint16(portValue);
     p.announcement.digits = digitsValue;
@@ -137,22 +145,39 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
     if (sender.protocol() != parsed->family)
         return false;
     const ServerAnnouncement& a = parsed->announcement;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        if (e.server.address != sender || e.server.port != a.port)
-            continue;
+    if (a.id == ownId)
+        return false;
+    const auto same = [&](const Entry& e) { return e.id == a.id; };
+    const auto it = std::find_if(entries.begin(), entries.end(), same);
+    if (it != entries.end()) {
+        Entry& e = *it;
         if (parsed->bye) {
-            entries.removeAt(i);
+            entries.erase(it);
             return true;
         }
-        const bool changed = e.server.host != a.host || e.server.digits != a.digits;
+        const bool toIPv4 = e.server.address.protocol() == QAbstractSocket::IPv6Protocol
+                            && sender.protocol() == QAbstractSocket::IPv4Protocol;
+        const bool changed = toIPv4 || e.server.host != a.host || e.server.digits != a.digits || e.server.port != a.port;
+        if (toIPv4)
+            e.server.address = sender;
         e.server.host = a.host;
+        e.server.port = a.port;
         e.server.digits = a.digits;
         e.server.version = a.version;
         e.lastSeen = now;
         return changed;
     }
-    if (parsed->bye || entries.size() >= MaxEntries)
+    if (parsed->bye)
+        return false;
+    // A copy listening anew on the address and port of one that ended without a word.
+    const auto previous = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.server.address == sender && e.server.port == a.port;
+    });
+    if (previous != entries.end()) {
+        *previous = {FoundServer{a.host, sender, a.port, a.digits, a.version}, a.id, now};
+        return true;
+    }
+    if (entries.size() >= MaxEntries)
         return false;
     // A flood of made-up servers fills the list slowly and never pushes out one already seen.
     if (now - windowStart >= 1000 || now < windowStart) {
@@ -162,7 +187,7 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
     if (newInWindow >= NewEntriesPerSecond)
         return false;
     ++newInWindow;
-    entries.append({FoundServer{a.host, sender, a.port, a.digits, a.version}, now});
+    entries.append({FoundServer{a.host, sender, a.port, a.digits, a.version}, a.id, now});
     return true;
 }
 
@@ -176,16 +201,8 @@ bool DiscoveryTable::Expire(qint64 now)
 QList<FoundServer> DiscoveryTable::Servers() const
 {
     QList<FoundServer> out;
-    for (const Entry& e : entries) {
-        if (e.server.address.protocol() == QAbstractSocket::IPv6Protocol) {
-            const bool alsoOverIPv4 = std::any_of(entries.begin(), entries.end(), [&](const Entry& o) {
-                return o.server.address.protocol() == QAbstractSocket::IPv4Protocol && o.server.host == e.server.host
-                       && o.server.port == e.server.port;
-            });
-            if (alsoOverIPv4)
-                continue;
-        }
+    out.reserve(entries.size());
+    for (const Entry& e : entries)
         out << e.server;
-    }
     return out;
 }

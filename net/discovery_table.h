@@ -14,12 +14,14 @@
 //   port=183
 //   digits=4
 //   version=1.4.11
+//   id=5f0c9a1e27b4d803
 // A last line "bye" says the server has stopped listening. Unknown keys are skipped, so a
 // later version may add some.
 namespace AnnouncementCodec {
 constexpr qsizetype MaxDatagram = 512;
 constexpr qsizetype MaxHostLength = 63;
 constexpr qsizetype MaxVersionLength = 15;
+constexpr qsizetype MaxIdLength = 16;       // hexadecimal digits
 
 struct Parsed {
     ServerAnnouncement announcement;
@@ -44,23 +46,29 @@ public:
 
     explicit DiscoveryTable(qint64 lifetimeMs = 4000) : lifetime(lifetimeMs) {}
 
+    // Announcements of this id (our own, while we listen) are passed over.
+    void SetOwnId(const QByteArray& id) { ownId = id; }
+
     // One datagram from sender; true when the list of servers changed.
     bool Offer(const QByteArray& tag, const QByteArray& datagram, const QHostAddress& sender, qint64 now);
     // Drops the servers not heard from for the lifetime; true when any went.
     bool Expire(qint64 now);
     void Clear() { entries.clear(); }
 
-    // Oldest first; a server heard over both IPv4 and IPv6 is listed once, by IPv4.
+    // Oldest first, each server once: heard over several interfaces it keeps the address it
+    // was first heard from, over IPv4 and IPv6 the IPv4 one.
     QList<FoundServer> Servers() const;
     qsizetype Size() const { return entries.size(); }
 
 private:
     struct Entry {
         FoundServer server;
+        QByteArray id;
         qint64 lastSeen = 0;
     };
     qint64 lifetime;
     QList<Entry> entries;
+    QByteArray ownId;
     qint64 windowStart = 0;       // the second in which new entries are counted
     int newInWindow = 0;
 };

@@ -4,6 +4,7 @@
 #include <QNetworkDatagram>
 #include <QVariant>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QUdpSocket>
 
 namespace {
@@ -90,6 +91,8 @@ void UdpDiscovery::StartAnnouncing(const ServerAnnouncement& announcement)
     if (announcing)
         StopAnnouncing();
     current = announcement;
+    current.id = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    table.SetOwnId(current.id);   // a copy never lists itself
     announcing = true;
     for (const QHostAddress& dest : std::as_const(cfg.destinations)) {
         auto* s = new QUdpSocket(this);

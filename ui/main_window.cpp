@@ -157,7 +157,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     connect(winsock, &Winsock::ListeningChanged, this, [this](bool listening) {
         if (discovery && listening)
             discovery->StartAnnouncing({QHostInfo::localHostName(), quint16(winsock->LocalPort()), game.LenOfNum,
-                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision)});
+                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision), {}});
         else if (discovery)
             discovery->StopAnnouncing();
     });

@@ -21,10 +21,14 @@ QByteArray Datagram(const QByteArray& body, const QByteArray& tag = kTag)
     return tag + '\n' + body;
 }
 
-QByteArray Good(int port = 183, const QByteArray& host = "desk", const QByteArray& family = "IPv4")
+// A server's id is its port's unless told: another port, another server.
+QByteArray Good(int port = 183, const QByteArray& host = "desk", const QByteArray& family = "IPv4",
+                QByteArray id = {})
 {
+    if (id.isEmpty())
+        id = QByteArray::number(port, 16);
     return Datagram("host=" + host + "\nfamily=" + family + "\nport=" + QByteArray::number(port)
-                    + "\ndigits=4\nversion=1.4.11\n");
+                    + "\ndigits=4\nversion=1.4.11\nid=" + id + "\n");
 }
 
 quint16 FreeUdpPort()
@@ -38,6 +42,7 @@ UdpDiscoveryConfig TestConfig()
 {
     auto c = UdpDiscoveryConfig::Loopback(FreeUdpPort(), "TSIFROLOV-TEST/" + QUuid::createUuid().toByteArray());
     c.lifetimeMs = 800;
+    c.intervalMs = 200;
     return c;
 }
 
@@ -52,7 +57,7 @@ private slots:
     void hostMadePlain();
     void tableRefreshByeExpiry();
     void tableFlood();
-    void dualStackListedOnce();
+    void eachServerOnce();
 
     void loopbackSeenAndGone();
     void silentServerExpires();
@@ -61,7 +66,7 @@ private slots:
 
 void DiscoveryTest::roundTrip()
 {
-    const ServerAnnouncement a{u"Комп-1"_qs, 18300, 8, u"1.4.11"_qs};
+    const ServerAnnouncement a{u"Комп-1"_qs, 18300, 8, u"1.4.11"_qs, "5f0c9a1e27b4d803"};
     for (auto family : {QAbstractSocket::IPv4Protocol, QAbstractSocket::IPv6Protocol})
         for (bool bye : {false, true}) {
             const auto p = AnnouncementCodec::Decode(kTag, AnnouncementCodec::Encode(kTag, a, family, bye));
@@ -70,6 +75,7 @@ void DiscoveryTest::roundTrip()
             QCOMPARE(p->announcement.port, a.port);
             QCOMPARE(p->announcement.digits, 8);
             QCOMPARE(p->announcement.version, a.version);
+            QCOMPARE(p->announcement.id, a.id);
             QCOMPARE(p->family, family);
             QCOMPARE(p->bye, bye);
         }
@@ -80,7 +86,7 @@ void DiscoveryTest::roundTrip()
 void DiscoveryTest::refused_data()
 {
     QTest::addColumn<QByteArray>("datagram");
-    const QByteArray rest = "\ndigits=4\nversion=1.4.11\n";
+    const QByteArray rest = "\ndigits=4\nversion=1.4.11\nid=1\n";
     QTest::newRow("other tag") << Datagram("host=a\nfamily=IPv4\nport=1" + rest, "TSIFROLOV/2");
     QTest::newRow("no tag") << QByteArray("host=a\nfamily=IPv4\nport=1" + rest);
     QTest::newRow("empty") << QByteArray();
@@ -88,16 +94,19 @@ void DiscoveryTest::refused_data()
     QTest::newRow("port 65536") << Good(65536);
     QTest::newRow("port sign") << Datagram("host=a\nfamily=IPv4\nport=+18" + rest);
     QTest::newRow("port long") << Datagram("host=a\nfamily=IPv4\nport=000183" + rest);
-    QTest::newRow("digits 0") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=0\nversion=1\n");
-    QTest::newRow("digits 9") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=9\nversion=1\n");
-    QTest::newRow("digits 44") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=44\nversion=1\n");
+    QTest::newRow("digits 0") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=0\nversion=1\nid=1\n");
+    QTest::newRow("digits 9") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=9\nversion=1\nid=1\n");
+    QTest::newRow("digits 44") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=44\nversion=1\nid=1\n");
     QTest::newRow("family") << Good(183, "a", "IPX");
     QTest::newRow("key twice") << Datagram("host=a\nhost=b\nfamily=IPv4\nport=1" + rest);
     QTest::newRow("no host") << Datagram("family=IPv4\nport=1" + rest);
     QTest::newRow("empty host") << Good(183, "");
     QTest::newRow("host 64") << Good(183, QByteArray(64, 'h'));
     QTest::newRow("host not UTF-8") << Good(183, "\xff\xfe");
-    QTest::newRow("version letters") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=4\nversion=1.4;rm\n");
+    QTest::newRow("version letters") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=4\nversion=1.4;rm\nid=1\n");
+    QTest::newRow("no id") << Datagram("host=a\nfamily=IPv4\nport=1\ndigits=4\nversion=1\n");
+    QTest::newRow("id not hex") << Good(183, "a", "IPv4", "5F0C");
+    QTest::newRow("id 17") << Good(183, "a", "IPv4", QByteArray(17, 'a'));
     QTest::newRow("line without =") << Good() + "junk\n";
     QTest::newRow("too big") << Good() + "x=" + QByteArray(500, 'x') + '\n';
     QTest::newRow("too many lines") << Good() + QByteArray(12, '\n');
@@ -137,9 +146,8 @@ void DiscoveryTest::tableRefreshByeExpiry()
     QVERIFY(t.Expire(5001));                             // 183 last heard at 1000
     QCOMPARE(t.Size(), 1);
     QCOMPARE(t.Servers().first().port, quint16(184));
-    QByteArray bye = Good(184) + "bye\n";
-    QVERIFY(!t.Offer(kTag, bye, QHostAddress(QStringLiteral("192.0.2.8")), 5001));  // not its sender
-    QVERIFY(t.Offer(kTag, bye, kV4, 5001));
+    QVERIFY(!t.Offer(kTag, Good(183) + "bye\n", kV4, 5001));   // of a server not listed
+    QVERIFY(t.Offer(kTag, Good(184) + "bye\n", kV4, 5001));
     QCOMPARE(t.Size(), 0);
 }
 
@@ -168,19 +176,34 @@ void DiscoveryTest::tableFlood()
     QCOMPARE(t.Servers().first().host, u"real"_qs);
 }
 
-void DiscoveryTest::dualStackListedOnce()
+void DiscoveryTest::eachServerOnce()
 {
     DiscoveryTable t;
-    t.Offer(kTag, Good(183, "desk", "IPv6"), QHostAddress(QStringLiteral("fe80::1")), 0);
-    t.Offer(kTag, Good(183, "desk"), kV4, 0);
-    t.Offer(kTag, Good(183, "other", "IPv6"), QHostAddress(QStringLiteral("fe80::2")), 0);
+    const QHostAddress otherNic(QStringLiteral("10.77.0.2"));
+    // One server heard over IPv6 first, then over IPv4 on two interfaces: one line, by IPv4,
+    // the first IPv4 address kept.
+    QVERIFY(t.Offer(kTag, Good(183, "desk", "IPv6", "a1"), QHostAddress(QStringLiteral("fe80::1")), 0));
+    QVERIFY(t.Offer(kTag, Good(183, "desk", "IPv4", "a1"), kV4, 0));
+    QVERIFY(!t.Offer(kTag, Good(183, "desk", "IPv4", "a1"), otherNic, 0));
+    QVERIFY(!t.Offer(kTag, Good(183, "desk", "IPv6", "a1"), QHostAddress(QStringLiteral("fe80::1")), 0));
+    // Two computers of one name on the default port are two servers.
+    QVERIFY(t.Offer(kTag, Good(183, "desk", "IPv4", "b2"), otherNic, 0));
     // IPv4 mapped into IPv6 is plain IPv4.
-    t.Offer(kTag, Good(183, "mapped"), QHostAddress(QStringLiteral("::ffff:192.0.2.9")), 0);
-    const auto s = t.Servers();
+    QVERIFY(t.Offer(kTag, Good(183, "mapped", "IPv4", "c3"), QHostAddress(QStringLiteral("::ffff:192.0.2.9")), 0));
+    auto s = t.Servers();
     QCOMPARE(s.size(), 3);
     QCOMPARE(s[0].AddressText(), u"192.0.2.7"_qs);
-    QCOMPARE(s[1].host, u"other"_qs);
+    QCOMPARE(s[1].AddressText(), u"10.77.0.2"_qs);
     QCOMPARE(s[2].AddressText(), u"192.0.2.9"_qs);
+    // A copy that listens anew where one ended without a word takes its place.
+    QVERIFY(t.Offer(kTag, Good(183, "desk2", "IPv4", "d4"), otherNic, 0));
+    s = t.Servers();
+    QCOMPARE(s.size(), 3);
+    QCOMPARE(s[1].host, u"desk2"_qs);
+    // Our own announcements are not listed.
+    t.SetOwnId("e5");
+    QVERIFY(!t.Offer(kTag, Good(18300, "me", "IPv4", "e5"), kV4, 0));
+    QCOMPARE(t.Size(), 3);
 }
 
 void DiscoveryTest::loopbackSeenAndGone()
@@ -193,7 +216,7 @@ void DiscoveryTest::loopbackSeenAndGone()
     stranger.StartWatching();
     QElapsedTimer t;
     t.start();
-    server.StartAnnouncing({u"desk"_qs, 18300, 5, u"1.4.11"_qs});
+    server.StartAnnouncing({u"desk"_qs, 18300, 5, u"1.4.11"_qs, {}});
     QTRY_COMPARE_WITH_TIMEOUT(client.Servers().size(), 1, 2000);
     qInfo("seen after %lld ms", t.elapsed());
     const FoundServer s = client.Servers().first();
@@ -201,6 +224,11 @@ void DiscoveryTest::loopbackSeenAndGone()
     QCOMPARE(s.port, quint16(18300));
     QCOMPARE(s.version, u"1.4.11"_qs);
     QTRY_COMPARE(second.Servers().size(), 1);
+    // A copy that watches while it announces does not list itself.
+    server.StartWatching();
+    QTest::qWait(400);
+    QVERIFY(server.DatagramsRead() > 0);
+    QVERIFY(server.Servers().isEmpty());
     // The stop is said at once, well before the lifetime is up.
     t.restart();
     server.StopAnnouncing();
@@ -219,7 +247,7 @@ void DiscoveryTest::silentServerExpires()
     QSignalSpy changed(&client, &Discovery::ServersChanged);
     client.StartWatching();
     QUdpSocket raw;
-    const ServerAnnouncement a{u"gone"_qs, 183, 4, u"1.4.11"_qs};
+    const ServerAnnouncement a{u"gone"_qs, 183, 4, u"1.4.11"_qs, "9"};
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
                       cfg.destinations.first(), cfg.port);
     QTRY_COMPARE(client.Servers().size(), 1);
@@ -242,7 +270,7 @@ void DiscoveryTest::floodOverLoopback()
     cfg.lifetimeMs = 4000;
     UdpDiscovery server(cfg), client(cfg);
     client.StartWatching();
-    server.StartAnnouncing({u"real"_qs, 183, 4, u"1.4.11"_qs});
+    server.StartAnnouncing({u"real"_qs, 183, 4, u"1.4.11"_qs, {}});
     QTRY_COMPARE(client.Servers().size(), 1);
 
     // The event loop's longest pause while the flood comes, seen by a 5 ms timer.
@@ -256,7 +284,7 @@ void DiscoveryTest::floodOverLoopback()
     tick.start(5);
 
     QUdpSocket flooder;
-    const ServerAnnouncement fake{QString(63, u'ж'), 1, 8, u"1.4.11"_qs};
+    const ServerAnnouncement fake{QString(63, u'ж'), 1, 8, u"1.4.11"_qs, {}};
     qint64 sent = 0;
     QElapsedTimer t;
     t.start();
@@ -264,6 +292,7 @@ void DiscoveryTest::floodOverLoopback()
         for (int i = 0; i < 200; ++i) {
             ServerAnnouncement a = fake;
             a.port = quint16(1 + (round * 200 + i) % 65000);
+            a.id = QByteArray::number(round * 200 + i, 16);
             if (flooder.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
                                       cfg.destinations.first(), cfg.port) > 0)
                 ++sent;

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                     QHostAddress(QStringLiteral("::ffff:127.0.0.2")),
                                     QHostAddress(QStringLiteral("fe80::1%1"))};
     DiscoveryTable table(500);
+    table.SetOwnId("1");
     qint64 now = 0;
     const QList<QByteArray> datagrams = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))
                                             .split(char(0xff));
