@@ -183,8 +183,10 @@ FormMain::~FormMain()
     // this window may run.
     disconnect(TextMessageFromMe, nullptr, this, nullptr);
     disconnect(winsock, &Winsock::ListeningChanged, this, nullptr);
-    if (discovery)
-        discovery->StopAnnouncing();
+    // Announcing stops; the list goes while its box still exists.
+    SetDiscovery(nullptr);
+    delete serverList;
+    serverList = nullptr;
 }
 
 void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)
@@ -202,12 +204,13 @@ void FormMain::SetDiscovery(Discovery* mechanism)
     if (discovery)
         discovery->StopAnnouncing();
     discovery = mechanism;
-    serverList->SetDiscovery(mechanism);
+    if (serverList)
+        serverList->SetDiscovery(mechanism);
 }
 
 qint32 FormMain::AnnouncedPort(const QString& host) const
 {
-    return serverList->PickedPort(host);
+    return serverList ? serverList->PickedPort(host) : 0;
 }
 
 MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon)

@@ -47,8 +47,11 @@ ServerList::ServerList(QLineEdit* addressBox, QObject* parent)
 
 ServerList::~ServerList()
 {
-    if (discovery)
+    box->removeEventFilter(this);
+    if (discovery) {
+        disconnect(discovery, nullptr, this, nullptr);
         discovery->StopWatching();
+    }
 }
 
 void ServerList::SetDiscovery(Discovery* mechanism)

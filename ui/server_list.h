@@ -36,7 +36,7 @@ private:
     void Refresh();
     void Pick(const QModelIndex& index);
 
-    QLineEdit* box;
+    QLineEdit* box;   // outlives the list: the window deletes the list first
     QPointer<Discovery> discovery;
     QStandardItemModel* model;
     QCompleter* completer;

@@ -275,6 +275,16 @@ void DiscoveryWindowTest::serverThatQuitsLeavesTheList()
     QTRY_COMPARE_WITH_TIMEOUT(client.Rows(), 1, 2000);
     server.reset();
     QTRY_COMPARE_WITH_TIMEOUT(client.Rows(), 0, 1000);
+
+    // The client's program ends with the list open.
+    WindowCopy another(true, FreeLoopbackPort());
+    another.form->SetDiscovery(new UdpDiscovery(cfg, another.form.get()));
+    another.Connect();
+    QTRY_COMPARE_WITH_TIMEOUT(client.Rows(), 1, 2000);
+    client.ClearAddress();
+    QTest::keyClick(client.Address(), Qt::Key_Down);
+    QVERIFY(client.Popup()->isVisible());
+    client.form.reset();
 }
 
 QTEST_MAIN(DiscoveryWindowTest)
