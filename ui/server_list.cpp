@@ -38,6 +38,7 @@ ServerList::ServerList(QLineEdit* addressBox, QObject* parent)
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setMaxVisibleItems(8);
     completer->popup()->setObjectName(QStringLiteral("ServerListPopup"));
+    completer->popup()->setAccessibleName(QStringLiteral("Серверы в локальной сети"));
     box->setCompleter(completer);
     connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, &ServerList::Pick);
     // A hand-typed change is the user's own address again.

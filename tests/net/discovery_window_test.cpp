@@ -219,8 +219,6 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     const qint32 port = FreeLoopbackPort();
     WindowCopy serverCopy(true, port, u"1"_qs);
     Copy client(false, FreeLoopbackPort());              // its own LocalPortNum is wrong
-    auto& server = static_cast<Copy&>(serverCopy);
-    Q_UNUSED(server);
     serverCopy.form->SetDiscovery(new UdpDiscovery(cfg, serverCopy.form.get()));
     client.form->SetDiscovery(new UdpDiscovery(cfg, client.form.get()));
 
