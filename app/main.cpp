@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/secure_start.h"
+#include "net/udp_discovery.h"
 #include "support/app_identity.h"
 #include "support/end_signals.h"
 #include "ui/main_window.h"
@@ -27,6 +28,9 @@ int main(int argc, char* argv[])
         window.SessionEnding(false);
         QCoreApplication::exit(0);
     });
+    // Only the program itself announces on the network; tests hand the window a fake or
+    // a loopback one.
+    window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
     window.show();
     return QApplication::exec();
 }

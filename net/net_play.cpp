@@ -167,7 +167,8 @@ void NetPlay::CommandConnectionClick()
         }
         sock.Close();
         receiver.Reset();
-        sock.Connect(host, g.LocalPortNum);
+        const qint32 announced = nw.AnnouncedPort(host);
+        sock.Connect(host, announced ? announced : g.LocalPortNum);
     }
     gw.SetStatus(QStringLiteral("Попытка установить соединение..."));
     nw.SetFrameVisible(NetFrame::NetParam, false);

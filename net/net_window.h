@@ -45,6 +45,9 @@ public:
     virtual void SetTextIPAdverCaret(int position) = 0;
     virtual bool TextIPAdverVisible() const = 0;
     virtual void FocusTextIPAdver() = 0;
+    // The port a server found on the local network announced for this address, when the user
+    // picked it from the list; 0 for an address typed by hand, which uses LocalPortNum.
+    virtual qint32 AnnouncedPort(const QString& host) const { Q_UNUSED(host); return 0; }
 
     // FrameGameNew.
     virtual void SetLabel1Caption(int index, const QString& text) = 0;  // Label1(1), Label1(2)

@@ -102,6 +102,7 @@ bool Winsock::Listen()
         server = nullptr;
         return false;
     }
+    emit ListeningChanged(true);
     return true;
 }
 
@@ -131,6 +132,7 @@ void Winsock::Accept(qint32 requestId)
         server->close();
         server->deleteLater();
         server = nullptr;
+        emit ListeningChanged(false);
     }
     DropSocket();
     failed = false;
@@ -246,6 +248,7 @@ void Winsock::Close()
         server->close();
         server->deleteLater();
         server = nullptr;
+        emit ListeningChanged(false);
     }
     failed = false;
     DropSocket();

@@ -51,6 +51,7 @@ signals:
     void DataArrival(qint32 bytesTotal);
     void Closed();                                   // the peer has closed the connection
     void ConnectFailed(Winsock::ConnectFailure reason);
+    void ListeningChanged(bool listening);           // for the announcement on the local network
 
 private:
     void OnNewConnection();

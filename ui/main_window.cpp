@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include "net/discovery.h"
 #include "net/net_play.h"
 #include "net/network_presence.h"
 #include "net/winsock.h"
@@ -13,12 +14,14 @@
 #include "ui/digit_line_edit.h"
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
+#include "ui/server_list.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHostInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +154,17 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     SetUpAccessibility(this);
     Load();
 
+    // Servers on the local network: a listening one announces itself until a client comes or
+    // it stops; the client's address box offers those it sees.
+    serverList = new ServerList(TextIPAdver, this);
+    connect(winsock, &Winsock::ListeningChanged, this, [this](bool listening) {
+        if (discovery && listening)
+            discovery->StartAnnouncing({QHostInfo::localHostName(), quint16(winsock->LocalPort()), game.LenOfNum,
+                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision), {}});
+        else if (discovery)
+            discovery->StopAnnouncing();
+    });
+
 #if QT_CONFIG(sessionmanager)
     // Qt 6 no longer closes the windows when the session ends (log-off, shutdown), so the
     // question and the settings would be skipped.
@@ -171,6 +185,11 @@ FormMain::~FormMain()
     // The chat box loses the focus while the window is taken apart; by then no handler of
     // this window may run.
     disconnect(TextMessageFromMe, nullptr, this, nullptr);
+    disconnect(winsock, &Winsock::ListeningChanged, this, nullptr);
+    // Announcing stops; the list goes while its box still exists.
+    SetDiscovery(nullptr);
+    delete serverList;
+    serverList = nullptr;
 }
 
 void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)
@@ -181,6 +200,20 @@ void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)
 void FormMain::SetShell(Shell* replacement)
 {
     shell = replacement ? replacement : &desktopShell;
+}
+
+void FormMain::SetDiscovery(Discovery* mechanism)
+{
+    if (discovery)
+        discovery->StopAnnouncing();
+    discovery = mechanism;
+    if (serverList)
+        serverList->SetDiscovery(mechanism);
+}
+
+qint32 FormMain::AnnouncedPort(const QString& host) const
+{
+    return serverList ? serverList->PickedPort(host) : 0;
 }
 
 MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon)

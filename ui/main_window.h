@@ -12,9 +12,11 @@
 #include "ui/message_box.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class DigitLineEdit;
+class Discovery;
 class LineControl;
 class MultiLineTextBox;
 class NetPlay;
@@ -25,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class ServerList;
 class Winsock;
 
 // FormMain: the one main window of the program. It owns every control, all game state
@@ -41,6 +44,8 @@ public:
     // null shell bring back the real ones. The shell is not owned.
     void SetMessageBoxHandler(MsgBoxHandler handler);
     void SetShell(Shell* replacement);
+    // Finding games on the local network; not owned, nullptr (the start) for none.
+    void SetDiscovery(Discovery* mechanism);
 
     const GameData& Game() const { return game; }
 
@@ -102,6 +107,7 @@ public:
     void SetTextIPAdverCaret(int position) override;
     bool TextIPAdverVisible() const override;
     void FocusTextIPAdver() override;
+    qint32 AnnouncedPort(const QString& host) const override;
     void SetLabel1Caption(int index, const QString& text) override;
     void SetTextGameNewMaxLength(int length) override;
     void SetTextGameNewText(const QString& text) override;
@@ -181,6 +187,8 @@ private:
     NetPlay* net = nullptr;
     bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
     int adverChatLength = 0;    // of the received chat text last shown
+    QPointer<Discovery> discovery;
+    ServerList* serverList = nullptr;
 
     QWidget* client = nullptr;
     QGroupBox* FrameNetParam = nullptr;

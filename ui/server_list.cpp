@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/server_list.h"
+
+#include "net/discovery.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+namespace {
+constexpr int kAddressRole = Qt::UserRole;
+constexpr int kPortRole = Qt::UserRole + 1;
+
+// Matches on the whole line shown ("host (address) — N цифр") but fills in the address only.
+class AddressCompleter : public QCompleter {
+public:
+    using QCompleter::QCompleter;
+    QString pathFromIndex(const QModelIndex& index) const override
+    {
+        return index.data(kAddressRole).toString();
+    }
+};
+}
+
+ServerList::ServerList(QLineEdit* addressBox, QObject* parent)
+    : QObject(parent), box(addressBox), model(new QStandardItemModel(this))
+{
+    completer = new AddressCompleter(model, this);
+    completer->setObjectName(QStringLiteral("ServerListCompleter"));
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCompletionRole(Qt::DisplayRole);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setMaxVisibleItems(8);
+    completer->popup()->setObjectName(QStringLiteral("ServerListPopup"));
+    completer->popup()->setAccessibleName(QStringLiteral("Серверы в локальной сети"));
+    box->setCompleter(completer);
+    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, &ServerList::Pick);
+    // A hand-typed change is the user's own address again.
+    connect(box, &QLineEdit::textEdited, this, [this] { pickedAddress.clear(); pickedPort = 0; });
+    box->installEventFilter(this);
+}
+
+ServerList::~ServerList()
+{
+    box->removeEventFilter(this);
+    if (discovery) {
+        disconnect(discovery, nullptr, this, nullptr);
+        discovery->StopWatching();
+    }
+}
+
+void ServerList::SetDiscovery(Discovery* mechanism)
+{
+    if (discovery) {
+        discovery->StopWatching();
+        disconnect(discovery, nullptr, this, nullptr);
+    }
+    discovery = mechanism;
+    if (discovery) {
+        connect(discovery, &Discovery::ServersChanged, this, &ServerList::Refresh);
+        if (box->isVisible())
+            discovery->StartWatching();
+    }
+    Refresh();
+}
+
+qint32 ServerList::PickedPort(const QString& host) const
+{
+    return !pickedAddress.isEmpty() && host == pickedAddress ? pickedPort : 0;
+}
+
+bool ServerList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == box) {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (discovery)
+                discovery->StartWatching();
+            break;
+        case QEvent::Hide:
+            if (discovery)
+                discovery->StopWatching();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && !completer->popup()->isVisible()
+                && model->rowCount() > 0) {
+                // The text may be an address typed earlier that matches none: then all are shown.
+                completer->setCompletionPrefix(box->text());
+                if (completer->completionCount() == 0)
+                    completer->setCompletionPrefix(QString());
+                completer->complete();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ServerList::Refresh()
+{
+    const QList<FoundServer> servers = discovery ? discovery->Servers() : QList<FoundServer>();
+    // In place, so that the row under the user's arrow keys stays where it is.
+    auto key = [](const QString& address, qint32 port) { return address + u'#' + QString::number(port); };
+    QStringList wanted;
+    for (const FoundServer& s : servers)
+        wanted << key(s.AddressText(), s.port);
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
+        const QModelIndex i = model->index(row, 0);
+        if (!wanted.contains(key(i.data(kAddressRole).toString(), i.data(kPortRole).toInt())))
+            model->removeRow(row);
+    }
+    for (const FoundServer& s : servers) {
+        const QString k = key(s.AddressText(), s.port);
+        QStandardItem* item = nullptr;
+        for (int row = 0; row < model->rowCount() && !item; ++row)
+            if (key(model->item(row)->data(kAddressRole).toString(), model->item(row)->data(kPortRole).toInt()) == k)
+                item = model->item(row);
+        if (!item) {
+            item = new QStandardItem;
+            item->setEditable(false);
+            item->setData(s.AddressText(), kAddressRole);
+            item->setData(int(s.port), kPortRole);
+            model->appendRow(item);
+        }
+        if (item->text() != s.Label())
+            item->setText(s.Label());
+    }
+    if (model->rowCount() == 0)
+        completer->popup()->hide();
+    // The popup takes the box's width; the lines are longer than an address, so it widens
+    // to the longest of them, within reason.
+    QAbstractItemView* popup = completer->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(model->item(row)->text()));
+    popup->setMinimumWidth(qMin(widest + 4 * metrics.averageCharWidth() + popup->verticalScrollBar()->sizeHint().width(),
+                                3 * box->width()));
+}
+
+void ServerList::Pick(const QModelIndex& index)
+{
+    pickedAddress = index.data(kAddressRole).toString();
+    pickedPort = index.data(kPortRole).toInt();
+    box->setText(pickedAddress);
+}

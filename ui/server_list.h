@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+
+class Discovery;
+class QCompleter;
+class QLineEdit;
+class QStandardItemModel;
+
+// The servers found on the local network, offered under the client's address box
+// (TextIPAdver): Down opens the list, typing filters it, Enter or a click picks one and
+// fills in its address. The box is watched for while it is on screen, that is in the
+// client role with the set-up open. Typing an address by hand works as before.
+class ServerList : public QObject {
+    Q_OBJECT
+public:
+    explicit ServerList(QLineEdit* addressBox, QObject* parent = nullptr);
+    ~ServerList() override;
+
+    // Not owned; nullptr for none.
+    void SetDiscovery(Discovery* mechanism);
+
+    // The port the picked server announced, while the box still holds the address it
+    // filled in; 0 otherwise.
+    qint32 PickedPort(const QString& host) const;
+
+    QCompleter* Completer() const { return completer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refresh();
+    void Pick(const QModelIndex& index);
+
+    QLineEdit* box;   // outlives the list: the window deletes the list first
+    QPointer<Discovery> discovery;
+    QStandardItemModel* model;
+    QCompleter* completer;
+    QString pickedAddress;
+    qint32 pickedPort = 0;
+};
