@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "support/app_identity.h"
@@ -24,9 +25,6 @@ public:
 
     // Fills LabelMemory from the memory query; Load calls it once.
     void ShowMemory();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Load(const AppIdentity& identity, const QIcon& icon);
