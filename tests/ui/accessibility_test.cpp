@@ -169,6 +169,9 @@ void AccessibilityTest::everyControlIsNamed()
     QCOMPARE(AccessibleName(Get<QWidget>(QStringLiteral("MnuViewSort"))), QStringLiteral("Расположение ходов"));
     for (const char* frame : {"FrameGameNew", "FrameMe", "FrameAdver", "FrameNetParam", "FrameChat"})
         QVERIFY2(!AccessibleName(Get<QWidget>(QLatin1String(frame))).isEmpty(), frame);
+    // The etched lines are separators rather than unnamed containers.
+    for (const char* line : {"Line1", "Line2", "Line3", "Line4"})
+        QCOMPARE(QAccessible::queryAccessibleInterface(Get<QWidget>(QLatin1String(line)))->role(), QAccessible::Separator);
 }
 
 void AccessibilityTest::tabFollowsReadingOrder_data()
