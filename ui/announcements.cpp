@@ -4,6 +4,7 @@
 #include "ui/multi_line_text_box.h"
 #include "ui/status_line.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,14 +41,13 @@ void Announcements::WatchLog(MultiLineTextBox& log)
     // document is emptied, then filled again at once; that filling is not news. Emptying
     // for a new game and the first line of that game come in separate handlers.
     auto replacing = std::make_shared<bool>(false);
-    connect(log.document(), &QTextDocument::contentsChange, this,
-            [this, &log, replacing](int from, int removed, int added) {
-        QTextDocument* doc = log.document();
+    QTextDocument* doc = log.document();
+    connect(doc, &QTextDocument::contentsChange, this, [this, &log, doc, replacing](int from, int removed, int added) {
         if (removed > 0 && doc->isEmpty()) {
             *replacing = true;
             QTimer::singleShot(0, this, [replacing] { *replacing = false; });
         }
-        if (added <= 0 || removed > 0)
+        if (added <= 0 || removed > 0 || !QAccessible::isActive())
             return;
         if (*replacing) {
             *replacing = false;
@@ -64,6 +64,9 @@ void Announcements::WatchLog(MultiLineTextBox& log)
 
 void Announcements::ChatChanged()
 {
+    // Without a screen reader listening nobody would hear it: no work on a long chat.
+    if (!QAccessible::isActive())
+        return;
     const QString text = chat.Text();
     if (!text.startsWith(chatSpoken)) {
         // The peer changed what was already spoken: speak again from where it differs.

@@ -13,7 +13,8 @@ class StatusLine;
 // line's notification: each line added to a move log (the score of a guess, named by the
 // log's description), and the opponent's chat. The chat arrives whole at every keystroke
 // of the peer, so it is spoken a line at a time when the peer ends a line, and what stands
-// after the last line break once the peer has paused.
+// after the last line break once the peer has paused. Nothing is done while no screen
+// reader listens.
 class Announcements : public QObject {
     Q_OBJECT
 public:
