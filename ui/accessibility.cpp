@@ -82,6 +82,9 @@ void OrderTabs(QGroupBox* frame)
 void OneTabStop(QRadioButton* first, QRadioButton* second)
 {
     QWidget::setTabOrder(first, second);
+    if (first->property("oneTabStop").toBool())
+        return;
+    first->setProperty("oneTabStop", true);
     const auto follow = [first, second] {
         for (QRadioButton* b : {first, second})
             b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -141,9 +144,10 @@ void SetUpAccessibility(QWidget* form)
     auto* fromAdver = Named<MultiLineTextBox>(form, "TextFromAdver");
     auto* chat = Named<MultiLineTextBox>(form, "TextMessageFromAdver");
     auto* chatLabel = Named<QLabel>(form, "Label2_1");
-    if (!status || !counter || form->findChild<StatusLine*>())
-        return;
-    auto* line = new StatusLine(status, counter);
-    if (fromMe && fromAdver && chat && chatLabel)
+    // Again for controls built since the last call; what exists already is kept.
+    auto* line = form->findChild<StatusLine*>();
+    if (!line && status && counter)
+        line = new StatusLine(status, counter);
+    if (line && !line->findChild<Announcements*>() && fromMe && fromAdver && chat && chatLabel)
         new Announcements(*line, *fromMe, *fromAdver, *chat, *chatLabel, line);
 }

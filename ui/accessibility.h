@@ -13,5 +13,6 @@ class QWidget;
 // - the menu bar and the menus are named;
 // - the status text and the move counter form a status bar, and each new line of the
 //   move logs and the opponent's new chat text are spoken from there (Announcements).
-// Call it once, after the controls exist.
+// Call it after the controls exist, and again when more are built: it keeps what it
+// set up before.
 void SetUpAccessibility(QWidget* form);
