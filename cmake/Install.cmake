@@ -121,10 +121,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # setcap, run by the post-install step to let the game listen on the classic port 183.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin")
-# xdg-open starts the mail program for the About box's link; Qt's own translations
-# localise its dialogs. The help needs neither: the program shows it itself (libchm1
-# comes in through the shared-library dependencies).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
+# xdg-open starts the mail program for the About box's link. The help needs no viewer:
+# the program shows it itself (libchm1 comes in through the shared-library dependencies),
+# and the texts Qt itself shows come in Russian from the program.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # Distributions ship stripped binaries; the debug build stays in the build tree.
 set(CPACK_STRIP_FILES ON)
 set(TSIF_PACKAGE_PRIVATE_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${TSIF_INSTALL_PRIVATEDIR})

@@ -3,12 +3,12 @@
 
 #include "support/colors.h"
 #include "support/layout_font.h"
+#include "support/mail_link.h"
 #include "support/physical_memory.h"
 #include "support/twips.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 
@@ -128,14 +128,19 @@ void FormAbout::Load(const AppIdentity& identity, const QIcon& icon)
 
     QFont linkFont = SansSerif(8.25);
     linkFont.setUnderline(true);
-    labelMailTo = MakeLabel(this, "LabelMailTo", QStringLiteral(TSIF_CONTACT_EMAIL), TwipsRect(1560, 1440, 1095, 195),
-                            Fit::SizeToText, linkFont);
-    QPalette linkPalette = labelMailTo->palette();
+    auto* link = new MailLink(QStringLiteral(TSIF_CONTACT_EMAIL), this);
+    link->setObjectName(QStringLiteral("LabelMailTo"));
+    link->setFont(linkFont);
+    link->setGeometry(TwipsRect(1560, 1440, 1095, 195));
+    link->resize(link->sizeHint());
+    QPalette linkPalette = link->palette();
     linkPalette.setColor(QPalette::WindowText, ColorFromValue(0x00FF0000u, palette()));
-    labelMailTo->setPalette(linkPalette);
-    labelMailTo->setCursor(Qt::PointingHandCursor);
-    labelMailTo->setToolTip(QStringLiteral("Отправить сообщение"));
-    labelMailTo->installEventFilter(this);
+    link->setPalette(linkPalette);
+    link->setToolTip(QStringLiteral("Отправить сообщение"));
+    // The shell's answer is not looked at: there is nothing useful to tell the user.
+    connect(link, &MailLink::Activated, this,
+            [this, link] { this->shell.Open(QUrl(QStringLiteral("mailto:") + link->text(), QUrl::TolerantMode)); });
+    labelMailTo = link;
 
     // An etched separator: the shadow line with the highlight drawn over its lower half.
     const QRect lineRect = TwipsRect(960, 1920, 4620 - 960, 0);
@@ -152,6 +157,7 @@ void FormAbout::Load(const AppIdentity& identity, const QIcon& icon)
     // Esc reaches QDialog::reject, Enter the default button: both close the dialog.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     command1 = ok;
+    QWidget::setTabOrder(labelMailTo, ok);
 
     ShowMemory();
 }
@@ -179,16 +185,4 @@ void FormAbout::FitWidth()
     line1->resize(Px(4620 - 960) + extra, line1->height());
     line2->resize(Px(4620 - 960) + extra, line2->height());
     command1->setGeometry(TwipsRect(3180, 2880, 1455, 315).translated(extra, 0));
-}
-
-bool FormAbout::eventFilter(QObject* watched, QEvent* event)
-{
-    // The link acts on the press of the left button, not on its release; the shell's
-    // answer is not looked at, as there is nothing useful to tell the user.
-    if (watched == labelMailTo && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        shell.Open(QUrl(QStringLiteral("mailto:") + labelMailTo->text(), QUrl::TolerantMode));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

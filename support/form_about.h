@@ -26,9 +26,6 @@ public:
     // Fills LabelMemory from the memory query; Load calls it once.
     void ShowMemory();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Load(const AppIdentity& identity, const QIcon& icon);
     void FitWidth();

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessibility.h"
 
+#include "ui/announcements.h"
+#include "ui/multi_line_text_box.h"
+#include "ui/status_line.h"
+
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
 #include <iterator>
@@ -68,6 +75,38 @@ void OrderTabs(QGroupBox* frame)
         QWidget::setTabOrder(ordered[i - 1], ordered[i]);
 }
 
+// Only the selected button of the pair is a Tab stop, wherever code or the user moved the
+// selection, and the pair stands at one place in the Tab order; the arrow keys move
+// within it, as Qt does for exclusive buttons. Qt moves the Tab stop itself only once a
+// button has had the focus, so a role selected by the settings left Tab on the other one.
+void OneTabStop(QRadioButton* first, QRadioButton* second)
+{
+    QWidget::setTabOrder(first, second);
+    if (first->property("oneTabStop").toBool())
+        return;
+    first->setProperty("oneTabStop", true);
+    const auto follow = [first, second] {
+        for (QRadioButton* b : {first, second})
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* b : {first, second})
+        QObject::connect(b, &QAbstractButton::toggled, b, follow);
+    follow();
+}
+
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1String("\x01"), QLatin1String("&"));
+    return text;
+}
+
+template <class T> T* Named(QWidget* form, const char* name)
+{
+    return form->findChild<T*>(QLatin1String(name));
+}
+
 } // namespace
 
 void SetUpAccessibility(QWidget* form)
@@ -87,4 +126,28 @@ void SetUpAccessibility(QWidget* form)
         if (frame->objectName().startsWith(QLatin1String("Frame")))
             OrderTabs(frame);
     }
+    auto* server = Named<QRadioButton>(form, "OptionServer_0");
+    auto* client = Named<QRadioButton>(form, "OptionServer_1");
+    if (server && client)
+        OneTabStop(server, client);
+
+    // The menu bar and every menu carry a name, as the frames carry their captions.
+    if (auto* bar = form->findChild<QMenuBar*>())
+        bar->setAccessibleName(QStringLiteral("Главное меню"));
+    const auto menus = form->findChildren<QMenu*>();
+    for (QMenu* menu : menus)
+        menu->setAccessibleName(WithoutMnemonic(menu->title()));
+
+    auto* status = Named<QLabel>(form, "LabelStatus_0");
+    auto* counter = Named<QLabel>(form, "LabelStatus_1");
+    auto* fromMe = Named<MultiLineTextBox>(form, "TextFromMe");
+    auto* fromAdver = Named<MultiLineTextBox>(form, "TextFromAdver");
+    auto* chat = Named<MultiLineTextBox>(form, "TextMessageFromAdver");
+    auto* chatLabel = Named<QLabel>(form, "Label2_1");
+    // Again for controls built since the last call; what exists already is kept.
+    auto* line = form->findChild<StatusLine*>();
+    if (!line && status && counter)
+        line = new StatusLine(status, counter);
+    if (line && !line->findChild<Announcements*>() && fromMe && fromAdver && chat && chatLabel)
+        new Announcements(*line, *fromMe, *fromAdver, *chat, *chatLabel, line);
 }

@@ -4,10 +4,29 @@
 #include "support/colors.h"
 #include "support/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+// A screen reader finds a separator, not an empty container.
+QAccessibleInterface* LineFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LineControl") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+    return nullptr;
+}
+
+} // namespace
 
 LineControl::LineControl(quint32 colorValue, QWidget* parent) : QWidget(parent), value(colorValue)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(LineFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/server_list.h"
+#include "ui/read_only_box.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -313,7 +314,7 @@ void FormMain::BuildControls()
     connect(CommandGameNew, &QPushButton::clicked, this, &FormMain::CommandGameNew_Click);
 
     FrameMe = NewFrame(client, "FrameMe", QStringLiteral("Соперник разгадывает "), TwipsRect(60, 120, 3075, 4515));
-    TextMeNum = Place(new QLineEdit(FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
+    TextMeNum = Place(new ReadOnlyTextBox(FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
     TextMeNum->setMaxLength(8);
     TextMeNum->setReadOnly(true);
     TextMeNum->setFont(bold);
@@ -333,7 +334,7 @@ void FormMain::BuildControls()
     TextFromMe->setFont(bold);
 
     FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
-    TextIPMe = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
+    TextIPMe = Place(new ReadOnlyTextBox(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
     TextIPMe->setReadOnly(true);
     TextIPMe->setFont(bold);
     SetTextColor(TextIPMe, ColorFromValue(0x00FF0000, palette()));

@@ -2,7 +2,12 @@
 #pragma once
 
 class QCoreApplication;
+class QString;
 
-// Loads Qt's own Russian texts (context menus of the text boxes and the like) from
-// Qt's translations folder, whatever the system's language. False when not found.
-bool InstallRussianTranslation(QCoreApplication& app);
+// The interface is Russian whatever the system's language and whether or not Qt's own
+// translations are installed: the few texts that Qt itself supplies and this program
+// can show (the context menus of the text boxes and of the scroll bars, the actions and
+// roles told to a screen reader) come from a table of our own. Qt's Russian texts from
+// qtFolder (by default Qt's translations folder) answer whatever the table lacks.
+void InstallRussianTranslation(QCoreApplication& app);
+void InstallRussianTranslation(QCoreApplication& app, const QString& qtFolder);

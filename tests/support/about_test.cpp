@@ -2,6 +2,8 @@
 #include "support/form_about.h"
 #include "support/physical_memory.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -209,6 +211,36 @@ private slots:
         QTest::mouseRelease(link, Qt::MouseButton(button));
         QCOMPARE(shell.opened.size(), opens ? 1 : 0);
         QVERIFY(about.isVisible());
+    }
+    // Tab reaches the link from the OK button and back; Enter and Space open it there, and
+    // a screen reader finds a link whose action opens it.
+    void mailLinkByKeyboard()
+    {
+        FakeShell shell;
+        FormAbout about(Game(), QIcon(), shell);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        QLabel* link = Label(about, "LabelMailTo");
+        auto* ok = about.findChild<QPushButton*>(QStringLiteral("Command1"));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(link, key);
+        QCOMPARE(shell.opened.size(), 3);
+        QVERIFY(about.isVisible());   // Enter went to the link, not to the default button
+        QTest::keyClick(link, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(TSIF_CONTACT_EMAIL));
+        QVERIFY(iface->state().focusable);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shell.opened.size(), 4);
+        QCOMPARE(shell.opened.last(), QUrl(QStringLiteral("mailto:" TSIF_CONTACT_EMAIL)));
     }
 };
 

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for each control of the main window, and where Tab goes.
+#include "tests/ui/accessibility_on.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -19,6 +26,38 @@ QString AccessibleName(QWidget* w)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+// What a screen reader would be told: every accessibility event, with what its object
+// was at that moment (a notification's name changes with the next one).
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QAccessible::Role role;
+    QString name;
+    QString inserted;   // TextInserted only
+};
+QList<Heard> heard;
+
+void Listen(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    Heard h{event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
+            iface ? iface->text(QAccessible::Name) : QString(), QString()};
+    if (event->type() == QAccessible::TextInserted)
+        h.inserted = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    heard << h;
+}
+
+// What the notifications spoke, in order.
+QStringList Spoken()
+{
+    QStringList said;
+    for (const Heard& h : std::as_const(heard)) {
+        if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification)
+            said << h.name;
+    }
+    return said;
 }
 
 } // namespace
@@ -33,6 +72,13 @@ private slots:
     void everyControlIsNamed();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
+    void rolePairIsOneTabStop();
+    void readOnlyBoxesAreReadOnly_data();
+    void readOnlyBoxesAreReadOnly();
+    void statusBarHoldsBothParts();
+    void guessIsInsertedAndSpoken();
+    void opponentsChatIsSpoken();
+    void endOfGameBoxIsAnAlert();
 
 private:
     template <class T> T* Get(const QString& name) const
@@ -59,6 +105,8 @@ void AccessibilityTest::init()
 
 void AccessibilityTest::cleanup()
 {
+    QAccessible::installUpdateHandler(nullptr);
+    heard.clear();
     form.reset();
     dir.reset();
 }
@@ -107,7 +155,7 @@ void AccessibilityTest::everyControlIsNamed()
     const auto widgets = form->findChildren<QWidget*>();
     int stops = 0;
     for (QWidget* w : widgets) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty())
+        if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty())
             continue;
         ++stops;
         QVERIFY2(!AccessibleName(w).isEmpty(), qPrintable(w->objectName()));
@@ -116,6 +164,14 @@ void AccessibilityTest::everyControlIsNamed()
     // Where a frame holds a guess box and a log, the log says what it lists.
     QVERIFY(!Get<QWidget>(QStringLiteral("TextFromMe"))->accessibleDescription().isEmpty());
     QVERIFY(!Get<QWidget>(QStringLiteral("TextFromAdver"))->accessibleDescription().isEmpty());
+    // The containers: the menu bar, its menus and the frames.
+    QCOMPARE(AccessibleName(form->menuBar()), QStringLiteral("Главное меню"));
+    QCOMPARE(AccessibleName(Get<QWidget>(QStringLiteral("MnuViewSort"))), QStringLiteral("Расположение ходов"));
+    for (const char* frame : {"FrameGameNew", "FrameMe", "FrameAdver", "FrameNetParam", "FrameChat"})
+        QVERIFY2(!AccessibleName(Get<QWidget>(QLatin1String(frame))).isEmpty(), frame);
+    // The etched lines are separators rather than unnamed containers.
+    for (const char* line : {"Line1", "Line2", "Line3", "Line4"})
+        QCOMPARE(QAccessible::queryAccessibleInterface(Get<QWidget>(QLatin1String(line)))->role(), QAccessible::Separator);
 }
 
 void AccessibilityTest::tabFollowsReadingOrder_data()
@@ -127,11 +183,11 @@ void AccessibilityTest::tabFollowsReadingOrder_data()
     QTest::newRow("own number") << "FrameMe" << 0 << QStringList{"TextMeNum", "TextFromAdver"};
     QTest::newRow("guessing") << "FrameAdver" << 0 << QStringList{"TextSetNum", "CommandSet", "TextFromMe"};
     // The digits box stands in the row of the server's option button. Tab stops once in
-    // the pair of option buttons, at the first; the arrow keys move between the two.
+    // the pair of option buttons, at the selected one.
     QTest::newRow("server") << "FrameNetParam" << 0
                             << QStringList{"TextIPMe", "OptionServer_0", "TextLenOfNum", "CommandConnection"};
     QTest::newRow("client") << "FrameNetParam" << 1
-                            << QStringList{"TextIPMe", "TextIPAdver", "OptionServer_0", "CommandConnection"};
+                            << QStringList{"TextIPMe", "TextIPAdver", "OptionServer_1", "CommandConnection"};
     QTest::newRow("chat") << "FrameChat" << 0 << QStringList{"TextMessageFromMe", "TextMessageFromAdver"};
 }
 
@@ -156,6 +212,185 @@ void AccessibilityTest::tabFollowsReadingOrder()
         visited << now->objectName();
     }
     QCOMPARE(visited, order);
+}
+
+// The arrow keys move the selection within the pair, and the Tab stop goes with it.
+void AccessibilityTest::rolePairIsOneTabStop()
+{
+    auto* frame = Get<QGroupBox>(QStringLiteral("FrameNetParam"));
+    auto* server = Get<QRadioButton>(QStringLiteral("OptionServer_0"));
+    auto* client = Get<QRadioButton>(QStringLiteral("OptionServer_1"));
+    auto* connect = Get<QWidget>(QStringLiteral("CommandConnection"));
+    frame->show();
+    server->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), server);
+    QTest::keyClick(server, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), client);
+    QVERIFY(client->isChecked());
+    QTest::keyClick(client, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), connect);
+    QTest::keyClick(connect, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), client);
+    QTest::keyClick(client, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TextIPAdver"));
+}
+
+void AccessibilityTest::readOnlyBoxesAreReadOnly_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("own number") << "TextMeNum" << true;
+    QTest::newRow("own address") << "TextIPMe" << true;
+    QTest::newRow("guess") << "TextSetNum" << false;
+    QTest::newRow("peer's address") << "TextIPAdver" << false;
+}
+
+void AccessibilityTest::readOnlyBoxesAreReadOnly()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, readOnly);
+    auto* edit = Get<QLineEdit>(box);
+    edit->setText(QStringLiteral("0427"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(bool(iface->state().readOnly), readOnly);
+    QCOMPARE(bool(iface->state().editable), !readOnly);
+    QCOMPARE(iface->editableTextInterface() != nullptr, !readOnly);
+    QVERIFY(iface->state().focusable);
+    // Still read like any text box: the text, a word of it, the caret.
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 4);
+    QCOMPARE(text->text(1, 3), QStringLiteral("42"));
+    int start = -1, end = -1;
+    QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QStringLiteral("0427"));
+    text->setCursorPosition(3);
+    QCOMPARE(edit->cursorPosition(), 3);
+}
+
+void AccessibilityTest::statusBarHoldsBothParts()
+{
+    auto* status = Get<QLabel>(QStringLiteral("LabelStatus_0"));
+    auto* counter = Get<QLabel>(QStringLiteral("LabelStatus_1"));
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(status)->parent();
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->parent()->object(), form->centralWidget());
+    QCOMPARE(bar->indexOfChild(QAccessible::queryAccessibleInterface(counter)), 1);
+    form->SetStatus(QStringLiteral("Ваш ход"));
+    form->SetMoveCounter(QStringLiteral("Ходов: 1 "));
+    QStringList parts;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        if (!bar->child(i)->state().invisible)
+            parts << bar->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(parts, (QStringList{"Ваш ход", "Ходов: 1 "}));
+    // Where the window stands: the bar spans the client area under the separator.
+    const QRect r = bar->rect();
+    QCOMPARE(r.width(), form->ClientWidthPx());
+    QVERIFY(r.contains(QAccessible::queryAccessibleInterface(counter)->rect()));
+}
+
+// The score of each exchange is inserted into both logs, as before, and spoken by a
+// notification while the focus stays in the guess box.
+void AccessibilityTest::guessIsInsertedAndSpoken()
+{
+    QVERIFY(SwitchAccessibilityOn());
+    QAccessible::installUpdateHandler(Listen);
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto* guess = Get<QLineEdit>(QStringLiteral("TextSetNum"));
+    QTRY_COMPARE(QApplication::focusWidget(), guess);
+    heard.clear();
+    QTest::keyClicks(guess, QStringLiteral("1243"));
+    QTest::keyClick(guess, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), guess);
+
+    const auto inserted = [](const char* log) {
+        QString text;
+        for (const Heard& h : std::as_const(heard)) {
+            if (h.type == QAccessible::TextInserted && h.object && h.object->objectName() == QLatin1String(log))
+                text += h.inserted;
+        }
+        return text;
+    };
+    const QString mine = form->LogText(LogBox::FromMe).simplified();
+    const QString computers = form->LogText(LogBox::FromAdver).simplified();
+    QVERIFY(mine.startsWith(QStringLiteral("1243  ").simplified()) && mine.endsWith(QStringLiteral("(1)")));
+    QCOMPARE(inserted("TextFromMe").simplified(), mine);
+    QCOMPARE(inserted("TextFromAdver").simplified(), computers);
+
+    // One announcement for the exchange: a notification inside the status bar.
+    const QStringList said = Spoken();
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(said.last(), QStringLiteral("Ваши ходы: ") + mine + QStringLiteral(" Ходы соперника: ") + computers);
+    QWidget* notice = form->findChild<QWidget*>(QStringLiteral("StatusNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->parent()->role(), QAccessible::StatusBar);
+
+    // The next exchange is news of its own; a re-ordering of the logs is not.
+    QTest::qWait(1);   // the exchange is over once control is back in the event loop
+    heard.clear();
+    QTest::keyClicks(guess, QStringLiteral("5678"));
+    QTest::keyClick(guess, Qt::Key_Return);
+    // Each line shows the notification anew with all the exchange has said so far; the
+    // last showing, which a screen reader speaks, holds the whole exchange.
+    QVERIFY(Spoken().constLast().startsWith(QStringLiteral("Ваши ходы: 5678 ")));
+    QVERIFY(Spoken().constLast().contains(QStringLiteral("(2) Ходы соперника: ")));
+    QTest::qWait(1);
+    heard.clear();
+    form->findChild<QAction*>(QStringLiteral("MnuViewSort1_1"))->trigger();
+    QVERIFY(Spoken().isEmpty());
+}
+
+// The peer's chat arrives whole at each of their keystrokes: a line is spoken when it
+// ends, an unfinished line once the peer pauses, and only what is new.
+void AccessibilityTest::opponentsChatIsSpoken()
+{
+    QVERIFY(SwitchAccessibilityOn());
+    QAccessible::installUpdateHandler(Listen);
+    auto* frame = Get<QGroupBox>(QStringLiteral("FrameChat"));
+    frame->show();
+    form->SetTextMessageFromAdverText(QStringLiteral("Прив"));
+    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\n"));
+    QCOMPARE(Spoken(), QStringList{"Сообщения соперника: Привет!"});
+    QTest::qWait(1);
+    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой"));
+    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой ход"));
+    QCOMPARE(Spoken().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Spoken().size(), 2, 3000);
+    QCOMPARE(Spoken().last(), QStringLiteral("Сообщения соперника: Твой ход"));
+    QTest::qWait(1);
+    // The peer corrects the last word and ends the line: only the correction is news.
+    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой хо"));
+    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой хоД\r\n"));
+    QCOMPARE(Spoken().last(), QStringLiteral("Сообщения соперника: Д"));
+    QCOMPARE(Spoken().size(), 3);
+    // Our own chat box is not read back to us.
+    QTest::qWait(1);
+    form->SetTextMessageFromMeText(QStringLiteral("Привет\r\n"));
+    QCOMPARE(Spoken().size(), 3);
+}
+
+// The end of a game is told by the message box, which a screen reader reads as an alert.
+void AccessibilityTest::endOfGameBoxIsAnAlert()
+{
+    QVERIFY(SwitchAccessibilityOn());
+    QAccessible::installUpdateHandler(Listen);
+    QAccessible::Role role = QAccessible::NoRole;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        role = QAccessible::queryAccessibleInterface(box)->role();
+        box->findChild<QPushButton*>()->click();
+    });
+    ShowMsgBox(form.get(), MsgRequest{QStringLiteral("Вы выиграли"), MsgButtons::Ok, MsgIcon::None});
+    QCOMPARE(role, QAccessible::AlertMessage);
+    const bool alerted = std::any_of(heard.cbegin(), heard.cend(), [](const Heard& h) {
+        return h.type == QAccessible::Alert && h.role == QAccessible::AlertMessage;
+    });
+    QVERIFY(alerted);
 }
 
 QTEST_MAIN(AccessibilityTest)

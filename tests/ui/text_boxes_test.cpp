@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QLineEdit>
 
@@ -109,9 +110,10 @@ void TextBoxesTest::contextMenuPastesFilteredInRussian()
     paste->trigger();
     QCOMPARE(box.text(), QStringLiteral("42"));
 
-    // The other text boxes take their menus from Qt, in Russian through its translations.
-    if (!InstallRussianTranslation(*qApp))
-        QSKIP("Qt's Russian translations are not installed");
+    // The other text boxes take their menus from Qt, in Russian even without Qt's own
+    // translations.
+    QTemporaryDir noQtTranslations;
+    InstallRussianTranslation(*qApp, noQtTranslations.path());
     QLineEdit plain;
     std::unique_ptr<QMenu> menu(plain.createStandardContextMenu());
     QStringList captions;
