@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "net/net_window.h"
@@ -8,13 +9,19 @@
 #include "rules/game_window.h"
 
 #include <QObject>
-#include <QStringList>
+#include <QString>
+#include <QTimer>
+#include <optional>
 
 // Network play: the set-up behind "Игра по сети", the role buttons, "Соединение...", the
 // server's acceptance, PrepareNetGame, the receipt of the peer's messages and the chat. It
 // works on the game state, the rules and the socket, and on the window only through
 // GameWindow and NetWindow; the window forwards its events to the handlers below. The
 // socket's own events are connected here.
+//
+// Receipt runs outside the socket's read handler, in slices of bounded size and time, so the
+// window keeps answering under any flood, and every box reached from received data opens
+// later from the event loop: receipt goes on while it is open.
 class NetPlay : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +38,9 @@ public:
     // The window calls this at the end of "Начать игру" in a network game, once its own number
     // is hidden and sent: it settles who may move now.
     void GameNewStarted();
+    // "Игра с компьютером" ends network play: the connection closes, and nothing received
+    // afterwards reaches the computer game.
+    void ComputerGameStarting();
 
     // Socket events (connected to the Winsock by the constructor).
     void WinsockConnectionRequest(qint32 requestId);
@@ -41,18 +51,39 @@ public:
     void PrepareNetGame();
 
     // The receipt proper, for text that has arrived by whatever way: finds the messages in it
-    // and acts on each.
+    // and acts on each, all of it at once.
     void Receive(QString text);
+
+    // After a pause in typing the last chat text goes out once more, so that a peer that got
+    // two of them merged by TCP shows the last one.
+    void SetChatSettleDelay(int milliseconds) { chatSettleMs = milliseconds; }
 
     // Status texts of our own, for what the classic program left unreported.
     static QString ConnectFailureText(Winsock::ConnectFailure reason);
     static QString WaitingForNumberText();
+    static QString ChatCutText();
+
+    // Bytes taken from the socket per slice of receipt (all it holds: the read is one arrival),
+    // and the time a slice may run.
+    static constexpr qint64 SliceBytes = Winsock::ReadBufferBytes;
+    static constexpr int SliceMs = 8;
 
 private:
     void Dispatch(const WireMessage& message);
     void ReceiveGuess(const QString& guess);
+    void RecordGuess(const QString& guess);
+    void ReceiveSlice();
+    void ScheduleReceipt();
+    void DropConnection();
+    void ResetReceipt();
+    void ShowMessageLater(const QString& text);
+    void SendChat();
+    void OnChatTimer();
     void OpenSetUp();
     bool OwnNumberHidden() const;
+    bool PeerMayMove() const;
+    WireExpect Expect() const;
+    WireExpect PeerExpect() const;
     bool Server() const { return !gw.IsClient(); }
 
     GameData& g;
@@ -61,7 +92,16 @@ private:
     GameWindow& gw;
     NetWindow& nw;
     WireReceiver receiver;
+    bool receiptQueued = false;     // a slice of receipt is due from the event loop
+    bool draining = false;          // the receiver holds an arrival not yet fully handled
+    quint64 connection = 0;         // counts connections, so old receipt work is dropped
     bool numAdverArrived = false;   // the peer's NUM of this game has arrived
     bool awaitingNumAdver = false;  // the server's first move waits for that NUM
-    QStringList heldGuesses;        // guesses that came before our own number was hidden
+    std::optional<QString> heldGuess;  // the server's first guess, before the numbers are there
+
+    QTimer chatTimer;
+    QString chatText;               // the own chat text as it goes on the wire
+    bool chatHeld = false;          // not sent yet: it could read as a move at the peer
+    bool chatSettleDue = false;     // the last text sent goes once more after the pause
+    int chatSettleMs = 1500;
 };

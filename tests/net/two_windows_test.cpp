@@ -149,7 +149,7 @@ void TwoWindowsTest::chatOnTheWire()
     QTRY_COMPARE(client.Game().GameState, qint16(2));
     client.HideNumber(u"1234"_qs);
     QCOMPARE(ReadUntil(*peer, 7), QByteArray("NUM1234"));
-    peer->write("NNN5678");
+    peer->write("NUM4321NNN5678");
     QTRY_VERIFY(client.Get<QPushButton>("CommandSet")->isEnabled());
 
     client.Chat()->setFocus();
