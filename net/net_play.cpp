@@ -16,6 +16,9 @@ constexpr int kNetWidthTwips = 9660;
 constexpr int kSocketConnected = 7;
 // How often a held chat text is tried again.
 constexpr int kChatRetryMs = 250;
+// Chat texts go out at most this often: two sends that close together may reach the peer as
+// one arrival, where they cannot be told from one text holding "TTT".
+constexpr int kChatGapMs = 100;
 
 // A number read the classic way: blanks anywhere are skipped, reading stops at the first
 // character that cannot continue the number, no number at all is 0, and the value is rounded
@@ -295,6 +298,9 @@ void NetPlay::ResetReceipt()
 
 void NetPlay::DropConnection()
 {
+    // A chat text still waiting for its gap goes out before the end.
+    if (chatHeld && sock.State() == kSocketConnected && WireReceiver::ReadsAsChatOnly(chatText, PeerExpect()))
+        sock.SendData(QStringLiteral("TTT") + chatText);
     sock.Close();
     ResetReceipt();
 }
@@ -448,19 +454,24 @@ void NetPlay::TextMessageFromMeChange()
     SendChat();
 }
 
-// A text that the peer could take for its opponent's number or move is held back until the
-// game makes that impossible (the number sent, the game over); meanwhile the peer keeps the
-// text before it.
+// The latest text goes out, unless the last one went out a moment ago (it follows when the
+// gap is over, as the latest text then), or unless the peer could take it for its opponent's
+// number or move: then it is held until the game makes that impossible (the number sent, the
+// game over), and meanwhile the peer keeps the text before it.
 void NetPlay::SendChat()
 {
-    if (g.GameState == 2 && !WireReceiver::ReadsAsChatOnly(chatText, PeerExpect())) {
-        chatHeld = true;
-        chatSettleDue = false;
+    chatSettleDue = false;
+    if (!WireReceiver::ReadsAsChatOnly(chatText, PeerExpect())) {
         chatTimer.start(kChatRetryMs);
+        return;
+    }
+    if (lastChatSend.isValid() && lastChatSend.elapsed() < kChatGapMs) {
+        chatTimer.start(int(kChatGapMs - lastChatSend.elapsed()));
         return;
     }
     chatHeld = false;
     rules.SendToAdver(QStringLiteral("TTT"), chatText);
+    lastChatSend.start();
     chatSettleDue = chatSettleMs > 0 && sock.State() == kSocketConnected;
     if (chatSettleDue)
         chatTimer.start(chatSettleMs);
@@ -475,8 +486,7 @@ void NetPlay::OnChatTimer()
     if (!chatSettleDue)
         return;
     chatSettleDue = false;
-    if (sock.State() == kSocketConnected
-        && (g.GameState != 2 || WireReceiver::ReadsAsChatOnly(chatText, PeerExpect())))
+    if (sock.State() == kSocketConnected && WireReceiver::ReadsAsChatOnly(chatText, PeerExpect()))
         sock.SendData(QStringLiteral("TTT") + chatText);
 }
 

@@ -8,6 +8,7 @@
 #include "rules/game_rules.h"
 #include "rules/game_window.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -55,7 +56,7 @@ public:
     void Receive(QString text);
 
     // After a pause in typing the last chat text goes out once more, so that a peer that got
-    // two of them merged by TCP shows the last one.
+    // two of them merged by TCP (its receipt held up) shows the last one. 0: never.
     void SetChatSettleDelay(int milliseconds) { chatSettleMs = milliseconds; }
 
     // Status texts of our own, for what the classic program left unreported.
@@ -101,7 +102,8 @@ private:
 
     QTimer chatTimer;
     QString chatText;               // the own chat text as it goes on the wire
-    bool chatHeld = false;          // not sent yet: it could read as a move at the peer
+    bool chatHeld = false;          // not sent yet: too soon, or it could read as a move
+    QElapsedTimer lastChatSend;
     bool chatSettleDue = false;     // the last text sent goes once more after the pause
-    int chatSettleMs = 1500;
+    int chatSettleMs = 1000;
 };

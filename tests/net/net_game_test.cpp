@@ -140,9 +140,10 @@ void NetGameTest::chatOnTheWire()
     RawPeerGame game;
     QVERIFY(game.Start("CCC4"));
     auto& [port, raw, client] = game;
+    // The first change goes out at once, the changes of the next moment as one text.
     for (const QString& text : {u"a"_qs, u"ab"_qs, u"abc"_qs})
         client.TypeChat(text);
-    QCOMPARE(ReadUntil(*raw.peer, 15), QByteArray("TTTaTTTabTTTabc"));
+    QCOMPARE(ReadUntil(*raw.peer, 10), QByteArray("TTTaTTTabc"));
     // The box holds LF; the wire carries CR LF and Windows-1251.
     client.TypeChat(u"Привет\nмир\n"_qs);
     const QByteArray expected = QByteArray("TTT\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xec\xe8\xf0\r\n");
