@@ -9,15 +9,16 @@ constexpr qsizetype kUncutSend = 1000;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Compared character by character: junk is scanned at every position, a gigabyte of it too.
 std::optional<WireMessage::Kind> TagAt(QStringView s, qsizetype pos)
 {
     if (pos < 0 || pos + 3 > s.size())
         return std::nullopt;
-    const QStringView tag = s.mid(pos, 3);
-    if (tag == u"CCC") return WireMessage::Ccc;
-    if (tag == u"NUM") return WireMessage::Num;
-    if (tag == u"NNN") return WireMessage::Nnn;
-    if (tag == u"TTT") return WireMessage::Ttt;
+    const char16_t a = s[pos].unicode(), b = s[pos + 1].unicode(), c = s[pos + 2].unicode();
+    if (a == u'C' && b == u'C' && c == u'C') return WireMessage::Ccc;
+    if (a == u'N' && b == u'U' && c == u'M') return WireMessage::Num;
+    if (a == u'N' && b == u'N' && c == u'N') return WireMessage::Nnn;
+    if (a == u'T' && b == u'T' && c == u'T') return WireMessage::Ttt;
     return std::nullopt;
 }
 
@@ -108,9 +109,12 @@ qsizetype FindGameStart(QStringView s, qsizetype from, const WireExpect& e)
 
 qsizetype FindTag(QStringView s)
 {
-    for (qsizetype pos = 0; pos + 3 <= s.size(); ++pos)
-        if (TagAt(s, pos))
+    const char16_t* text = s.utf16();
+    for (qsizetype pos = 0; pos + 3 <= s.size(); ++pos) {
+        const char16_t c = text[pos];
+        if ((c == u'C' || c == u'N' || c == u'T') && TagAt(s, pos))
             return pos;
+    }
     return -1;
 }
 }
