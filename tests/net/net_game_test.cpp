@@ -126,7 +126,7 @@ void NetGameTest::wholeGame()
     QCOMPARE(client.g.GameState, qint16(0));
     QCOMPARE(server.w.Status, serverStatus);
     QCOMPARE(client.w.Status, clientStatus);
-    QCOMPARE(server.w.Messages.size(), 1);
+    QTRY_COMPARE(server.w.Messages.size(), 1);
     QCOMPARE(client.w.Messages.size(), 1);
     QVERIFY(server.w.TextSetNumLocked && client.w.TextSetNumLocked);
     QCOMPARE(server.w.TextSetNum, clientNumber);
@@ -293,7 +293,7 @@ void NetGameTest::guessesCountOnlyInTurn()
     QCOMPARE(server.g.MovesAdver, qint16(1));
     QCOMPARE(server.g.MoveAdver, u"1111"_qs);
     QCOMPARE(server.w.Status, u"Вы выиграли!"_qs);
-    QCOMPARE(server.w.Messages.size(), 1);
+    QTRY_COMPARE(server.w.Messages.size(), 1);
     QCOMPARE(ReadUntil(raw, 14), QByteArray("NUM1234NNN5678"));
 }
 

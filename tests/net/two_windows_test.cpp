@@ -127,7 +127,7 @@ void TwoWindowsTest::wholeGame()
     QCOMPARE(client.Game().GameState, qint16(0));
     QCOMPARE(server.Status(), serverStatus);
     QCOMPARE(client.Status(), clientStatus);
-    QCOMPARE(server.boxes.size(), 1);
+    QTRY_COMPARE(server.boxes.size(), 1);
     QCOMPARE(client.boxes.size(), 1);
     QVERIFY(server.boxes[0].startsWith(serverStatus == u"Вы выиграли!"_qs ? u"Поздравляю Вас!"_qs : serverStatus));
     QCOMPARE(server.Get<DigitLineEdit>("TextSetNum")->text(), u"0295"_qs);
@@ -194,10 +194,10 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
     client.Guess(u"4071"_qs);
     QTRY_COMPARE(server.Game().GameState, qint16(0));
-    QCOMPARE(seenByServer, u"gg"_qs);
+    QTRY_COMPARE(seenByServer, u"gg"_qs);
     QCOMPARE(seenByClient, u"спасибо, NNN0295"_qs);
     QCOMPARE(client.Game().GameState, qint16(0));
-    QCOMPARE(server.boxes.size(), 1);
+    QTRY_COMPARE(server.boxes.size(), 1);
     QCOMPARE(client.boxes.size(), 1);
     QCOMPARE(server.Status(), u"Ничья!"_qs);
     QCOMPARE(client.Status(), u"Ничья!"_qs);
