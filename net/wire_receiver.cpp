@@ -4,8 +4,6 @@
 namespace {
 // The longest message start that can still be undecided: a tag and eight digits.
 constexpr qsizetype kLongestStart = 3 + 8;
-// A send this long may be cut by TCP anywhere; a shorter one travels in one segment.
-constexpr qsizetype kUncutSend = 1000;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -298,12 +296,9 @@ bool WireReceiver::ReadsAsChatOnly(QStringView chat, const WireExpect& peer)
     for (qsizetype pos = 0; pos + 3 <= chat.size(); ++pos) {
         if (chat.at(pos) != u'N')
             continue;
-        const QStringView rest = chat.mid(pos);
-        if (ParsesToEnd(rest, peer) == Parse::Yes)
-            return false;
-        // A long send may be cut right after a message shape inside it.
-        if (chat.size() + 3 > kUncutSend && n > 0
-            && ParsesToEnd(rest.left(3 + n), peer) == Parse::Yes)
+        // The send may arrive cut right after a message shape inside it (TCP cuts long sends,
+        // a full read buffer any), so a shape anywhere counts, not only at the end.
+        if (n > 0 && ParsesToEnd(chat.mid(pos, 3 + n), peer) == Parse::Yes)
             return false;
     }
     return true;

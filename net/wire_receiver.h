@@ -37,9 +37,11 @@ struct WireExpect {
 //   - with TTT only at the start of an arrival (a tag cut by the arrival's start counts
 //     there too): one chat that holds "TTT" stays one chat;
 //   - never with CCC, which is only ever the first message of a connection.
-// - Our own sender keeps to this rule: it holds back a chat text that could read as more than
-//   a chat at the peer (ReadsAsChatOnly) until the game state makes it safe, and resends the
-//   last text once after a pause, so that two chats that TCP merged show as the last one.
+// - Our own sender keeps to this rule: it holds back a chat text that holds the shape of a
+//   number or guess the peer could take now (ReadsAsChatOnly: wherever an arrival may end,
+//   such a shape could read as a move) until the game makes it safe, sends at most every
+//   100 ms so that its texts do not merge into one arrival, and resends the last text once
+//   after a pause, so that two texts that merged all the same show as the last one.
 //
 // Everything is untrusted and the text kept is bounded: a chat at most MaxChatLength
 // characters (the rest dropped, the message marked cut), a CCC number at most MaxCccRun.

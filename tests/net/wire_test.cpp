@@ -290,8 +290,9 @@ void WireTest::chatTexts_data()
     QTest::newRow("only TTT") << u"TTT"_qs << game << true;
     QTest::newRow("guess shape in the game") << u"NNN1234"_qs << game << false;
     QTest::newRow("guess shape after the game") << u"NNN1234"_qs << over << true;
-    QTest::newRow("guess shape, words after") << u"ход NNN1234 ok"_qs << game << true;
-    QTest::newRow("guess shape, five digits") << u"NNN12345"_qs << game << true;
+    QTest::newRow("guess shape, words after") << u"ход NNN1234 ok"_qs << game << false;
+    QTest::newRow("guess shape, five digits") << u"NNN12345"_qs << game << false;
+    QTest::newRow("guess shape, letter inside") << u"ход NNN12x34"_qs << game << true;
     QTest::newRow("guess shape, three digits") << u"NNN123"_qs << game << true;
     QTest::newRow("guess shape, then TTT") << u"x NNN1234TTTy"_qs << game << false;
     QTest::newRow("number and guess shapes") << u"NUM1234NNN5678"_qs << entry << false;
@@ -302,8 +303,8 @@ void WireTest::chatTexts_data()
 }
 
 // What our sender lets go out reads at the peer as that chat and nothing else, whole, merged
-// with a guess of ours after it, or (for a text long enough for TCP to cut) cut anywhere; what
-// it holds back would have been read as a move.
+// with a guess of ours after it, or cut anywhere; what it holds back would have been read as
+// a move, whole or cut somewhere.
 void WireTest::chatTexts()
 {
     QFETCH(QString, text);
@@ -314,7 +315,7 @@ void WireTest::chatTexts()
     if (!sent) {
         // Whole, or cut where TCP may cut it, it would be read as a move.
         bool misread = !Replay({wire}, peer).game.isEmpty();
-        for (qsizetype cut = 1; cut < wire.size() && !misread && wire.size() > 1000; ++cut)
+        for (qsizetype cut = 1; cut < wire.size() && !misread; ++cut)
             misread = !Replay({wire.left(cut), wire.mid(cut)}, peer).game.isEmpty();
         QVERIFY(misread);
         return;
@@ -326,9 +327,8 @@ void WireTest::chatTexts()
     check({wire}, {}, u"whole"_qs);
     if (peer.guessPossible)
         check({wire + "NNN5678"}, {u"G:5678"_qs}, u"with a guess"_qs);
-    if (wire.size() > 1000)
-        for (qsizetype cut = 1; cut < wire.size(); ++cut)
-            check({wire.left(cut), wire.mid(cut)}, {}, u"cut at "_qs + QString::number(cut));
+    for (qsizetype cut = 1; cut < wire.size(); ++cut)
+        check({wire.left(cut), wire.mid(cut)}, {}, u"cut at "_qs + QString::number(cut));
 }
 
 void WireTest::endlessBytesStayBounded()
