@@ -19,6 +19,9 @@ constexpr int kChatRetryMs = 250;
 // Chat texts go out at most this often: two sends that close together may reach the peer as
 // one arrival, where they cannot be told from one text holding "TTT".
 constexpr int kChatGapMs = 100;
+// After a pause in typing the last text goes out once more, so that a peer that got two of
+// them merged all the same (its receipt held up) shows the last one.
+constexpr int kChatSettleMs = 1000;
 
 // A number read the classic way: blanks anywhere are skipped, reading stops at the first
 // character that cannot continue the number, no number at all is 0, and the value is rounded
@@ -472,9 +475,9 @@ void NetPlay::SendChat()
     chatHeld = false;
     rules.SendToAdver(QStringLiteral("TTT"), chatText);
     lastChatSend.start();
-    chatSettleDue = chatSettleMs > 0 && sock.State() == kSocketConnected;
+    chatSettleDue = sock.State() == kSocketConnected;
     if (chatSettleDue)
-        chatTimer.start(chatSettleMs);
+        chatTimer.start(kChatSettleMs);
 }
 
 void NetPlay::OnChatTimer()

@@ -55,10 +55,6 @@ public:
     // and acts on each, all of it at once.
     void Receive(QString text);
 
-    // After a pause in typing the last chat text goes out once more, so that a peer that got
-    // two of them merged by TCP (its receipt held up) shows the last one. 0: never.
-    void SetChatSettleDelay(int milliseconds) { chatSettleMs = milliseconds; }
-
     // Status texts of our own, for what the classic program left unreported.
     static QString ConnectFailureText(Winsock::ConnectFailure reason);
     static QString WaitingForNumberText();
@@ -105,5 +101,4 @@ private:
     bool chatHeld = false;          // not sent yet: too soon, or it could read as a move
     QElapsedTimer lastChatSend;
     bool chatSettleDue = false;     // the last text sent goes once more after the pause
-    int chatSettleMs = 1000;
 };

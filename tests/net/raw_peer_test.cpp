@@ -51,8 +51,8 @@ struct StallProbe {
     }
 };
 
-// The process's peak resident memory so far, in MB.
-qint64 PeakResidentMb()
+// The process's peak resident memory so far, in MB (the sanitizers' shadow memory aside).
+[[maybe_unused]] qint64 PeakResidentMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
