@@ -8,3 +8,8 @@ tsif_add_benchmark(net_receipt_bench)
 add_executable(net_chat_soak net_chat_soak.cpp)
 target_link_libraries(net_chat_soak PRIVATE tsif_ui)
 tsif_add_benchmark(net_chat_soak)
+
+# Floods from a raw peer: worst stall and handling time against a bare socket.
+add_executable(net_flood_bench net_flood_bench.cpp)
+target_link_libraries(net_flood_bench PRIVATE tsif_ui)
+tsif_add_benchmark(net_flood_bench)

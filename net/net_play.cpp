@@ -4,6 +4,7 @@
 #include "net/wire_codec.h"
 #include "support/app_identity.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -12,7 +13,15 @@ namespace {
 const QString kStatusNotConnected = QStringLiteral("Соединение отсутствует");
 const QString kStatusYourMove = QStringLiteral("Ваш ход");
 constexpr int kNetWidthTwips = 9660;
-constexpr qsizetype kMaxHeldGuesses = 16;
+constexpr int kSocketConnected = 7;
+// How often a held chat text is tried again.
+constexpr int kChatRetryMs = 250;
+// Chat texts go out at most this often: two sends that close together may reach the peer as
+// one arrival, where they cannot be told from one text holding "TTT".
+constexpr int kChatGapMs = 100;
+// After a pause in typing the last text goes out once more, so that a peer that got two of
+// them merged all the same (its receipt held up) shows the last one.
+constexpr int kChatSettleMs = 1000;
 
 // A number read the classic way: blanks anywhere are skipped, reading stops at the first
 // character that cannot continue the number, no number at all is 0, and the value is rounded
@@ -67,6 +76,8 @@ NetPlay::NetPlay(GameData& game, GameRules& gameRules, Winsock& socket, GameWind
     connect(&sock, &Winsock::DataArrival, this, &NetPlay::WinsockDataArrival);
     connect(&sock, &Winsock::Closed, this, &NetPlay::WinsockClose);
     connect(&sock, &Winsock::ConnectFailed, this, &NetPlay::WinsockConnectFailed);
+    chatTimer.setSingleShot(true);
+    connect(&chatTimer, &QTimer::timeout, this, &NetPlay::OnChatTimer);
 }
 
 QString NetPlay::ConnectFailureText(Winsock::ConnectFailure reason)
@@ -87,6 +98,11 @@ QString NetPlay::ConnectFailureText(Winsock::ConnectFailure reason)
 QString NetPlay::WaitingForNumberText()
 {
     return QStringLiteral("Соперник загадывает число");
+}
+
+QString NetPlay::ChatCutText()
+{
+    return QStringLiteral("Сообщение соперника длиннее 65500 знаков: конец отброшен");
 }
 
 void NetPlay::MnuGameNewNetClick()
@@ -145,8 +161,7 @@ void NetPlay::CommandConnectionClick()
                 nw.FocusTextLenOfNum();
             return;
         }
-        sock.Close();
-        receiver.Reset();
+        DropConnection();
         sock.SetLocalPort(g.LocalPortNum);
         if (!sock.Listen()) {
             // The box's advice cannot help where the port itself is barred; say what can.
@@ -165,8 +180,7 @@ void NetPlay::CommandConnectionClick()
                 nw.FocusTextIPAdver();
             return;
         }
-        sock.Close();
-        receiver.Reset();
+        DropConnection();
         const qint32 announced = nw.AnnouncedPort(host);
         sock.Connect(host, announced ? announced : g.LocalPortNum);
     }
@@ -185,7 +199,7 @@ void NetPlay::WinsockConnectionRequest(qint32 requestId)
     if (sock.State() != Winsock::sckClosed)
         sock.Close();
     sock.Accept(requestId);
-    receiver.Reset();
+    ResetReceipt();
     sock.SendData(QStringLiteral("CCC") + QString::number(g.LenOfNum));
     PrepareNetGame();
 }
@@ -196,7 +210,10 @@ void NetPlay::PrepareNetGame()
     nw.SetTextGameNewMaxLength(g.LenOfNum);
     nw.SetLabel1Caption(2, QStringLiteral("Загадайте любое число"));
     nw.SetLabel1Caption(1, QStringLiteral("(из ") + QString::number(g.LenOfNum) + QStringLiteral(" знаков)"));
-    nw.SetFrameVisible(NetFrame::NetParam, false);
+    // An announcement in the middle of a game finds the game frames shown; the number entry
+    // takes their place, as at the set-up.
+    for (NetFrame frame : {NetFrame::NetParam, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
+        nw.SetFrameVisible(frame, false);
     nw.SetFrameCaption(NetFrame::GameNew, QStringLiteral("Игра по сети "));
     nw.CentreFrame(NetFrame::GameNew);
     nw.SetFrameVisible(NetFrame::GameNew, true);
@@ -213,7 +230,7 @@ void NetPlay::PrepareNetGame()
     // A new game: whatever the peer sent for the last one counts no more.
     numAdverArrived = false;
     awaitingNumAdver = false;
-    heldGuesses.clear();
+    heldGuess.reset();
     if (nw.TextGameNewVisible())
         nw.FocusTextGameNew();
 }
@@ -221,6 +238,31 @@ void NetPlay::PrepareNetGame()
 bool NetPlay::OwnNumberHidden() const
 {
     return !gw.TextMeNumText().isEmpty();
+}
+
+// Whose move it is has no field: the player may move exactly when "Ввести" is enabled.
+bool NetPlay::PeerMayMove() const
+{
+    if (g.GameState != 2 || heldGuess)
+        return false;
+    if (Server())
+        return OwnNumberHidden() && numAdverArrived && !awaitingNumAdver && !gw.CommandSetEnabled();
+    // The server moves first, possibly before this side has hidden its number.
+    if (!OwnNumberHidden())
+        return g.MovesAdver == 0;
+    return !gw.CommandSetEnabled();
+}
+
+WireExpect NetPlay::Expect() const
+{
+    return {g.LenOfNum, g.GameState == 2 && !numAdverArrived, PeerMayMove()};
+}
+
+// What the peer may take from this side, as far as this side can know: its number until it
+// is sent, and a guess at any time of the game (the peer's own move may be on its way).
+WireExpect NetPlay::PeerExpect() const
+{
+    return {g.LenOfNum, g.GameState == 2 && !OwnNumberHidden(), g.GameState == 2};
 }
 
 void NetPlay::GameNewStarted()
@@ -234,23 +276,95 @@ void NetPlay::GameNewStarted()
         gw.SetCommandSetEnabled(false);
         gw.SetStatus(WaitingForNumberText());
     }
-    // A peer that guessed before our number was hidden gets its guess scored now, so that the
-    // move comes to us instead of both sides waiting.
-    const QStringList held = std::exchange(heldGuesses, {});
-    for (const QString& guess : held)
-        ReceiveGuess(guess);
+    // A guess that came before our number was hidden is scored now, so that the move comes to
+    // us instead of both sides waiting.
+    if (heldGuess && numAdverArrived)
+        RecordGuess(*std::exchange(heldGuess, std::nullopt));
+    // Our number is on the wire: a held chat text may now be safe.
+    if (chatHeld)
+        SendChat();
+}
+
+void NetPlay::ComputerGameStarting()
+{
+    if (sock.State() != Winsock::sckClosed)
+        DropConnection();
+}
+
+void NetPlay::ResetReceipt()
+{
+    receiver.Reset();
+    draining = false;
+    ++connection;
+    numAdverArrived = false;
+    awaitingNumAdver = false;
+    heldGuess.reset();
+    chatHeld = false;
+    chatSettleDue = false;
+    chatTimer.stop();
+}
+
+void NetPlay::DropConnection()
+{
+    // A chat text still waiting for its gap goes out before the end.
+    if (chatHeld && sock.State() == kSocketConnected && WireReceiver::ReadsAsChatOnly(chatText, PeerExpect()))
+        sock.SendData(QStringLiteral("TTT") + chatText);
+    sock.Close();
+    ResetReceipt();
 }
 
 void NetPlay::WinsockDataArrival(qint32)
 {
-    Receive(sock.GetData());
+    // Qt does not report new data again while this handler runs, so nothing that can wait
+    // (a box, a long layout) may run in it: the receipt follows from the event loop.
+    ScheduleReceipt();
+}
+
+void NetPlay::ScheduleReceipt()
+{
+    if (receiptQueued)
+        return;
+    receiptQueued = true;
+    QMetaObject::invokeMethod(this, &NetPlay::ReceiveSlice, Qt::QueuedConnection);
+}
+
+void NetPlay::ReceiveSlice()
+{
+    receiptQueued = false;
+    const quint64 current = connection;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (!draining) {
+            QString data = sock.GetData(SliceBytes);
+            if (data.isEmpty())
+                return;
+            receiver.Feed(std::move(data));
+            draining = true;
+        }
+        // The length is read anew for every message: a CCC changes it for those after it.
+        while (auto message = receiver.Next(Expect())) {
+            Dispatch(*message);
+            if (connection != current)
+                return;
+            if (clock.elapsed() >= SliceMs) {
+                ScheduleReceipt();
+                return;
+            }
+        }
+        draining = false;
+        if (clock.elapsed() >= SliceMs) {
+            if (sock.BytesAvailable() > 0)
+                ScheduleReceipt();
+            return;
+        }
+    }
 }
 
 void NetPlay::Receive(QString text)
 {
     receiver.Feed(std::move(text));
-    // The length is read anew for every message: a CCC changes it for those after it.
-    while (auto message = receiver.Next(g.LenOfNum))
+    while (auto message = receiver.Next(Expect()))
         Dispatch(*message);
 }
 
@@ -260,24 +374,35 @@ void NetPlay::Dispatch(const WireMessage& message)
     case WireMessage::Ttt:
         nw.SetTextMessageFromAdverText(message.payload);
         nw.SetTextMessageFromAdverCaret(int(message.payload.size()));
+        if (message.cut)
+            gw.SetStatus(ChatCutText());
         break;
     case WireMessage::Ccc: {
-        // At most ten digits, so the value fits; a length outside 1..8 is ignored.
-        const qint64 n = message.payload.isEmpty() ? 0 : message.payload.toLongLong();
+        const qint16 n = ReadWholeNumber(message.payload);
         if (!ValidLength(n))
             break;
-        g.LenOfNum = qint16(n);
+        g.LenOfNum = n;
+        // A new game: its moves count from the start.
+        g.MovesMe = 0;
+        g.MovesAdver = 0;
+        gw.SetMoveCounter(QString());
         PrepareNetGame();
         break;
     }
     case WireMessage::Num:
+        // Only a network game takes the peer's number (a game against the computer keeps
+        // its own).
+        if (g.GameState != 2)
+            break;
         g.NumAdver = message.payload;
         numAdverArrived = true;
-        if (awaitingNumAdver && g.GameState == 2) {
+        if (awaitingNumAdver) {
             awaitingNumAdver = false;
             gw.SetCommandSetEnabled(true);
             gw.SetStatus(kStatusYourMove);
         }
+        if (heldGuess && OwnNumberHidden())
+            RecordGuess(*std::exchange(heldGuess, std::nullopt));
         break;
     case WireMessage::Nnn:
         ReceiveGuess(message.payload);
@@ -285,16 +410,33 @@ void NetPlay::Dispatch(const WireMessage& message)
     }
 }
 
+// The peer's guess counts only when it is the peer's move: out of turn, after the game or in
+// a game against the computer it is dropped, and it is never scored against a number that
+// has not arrived.
 void NetPlay::ReceiveGuess(const QString& guess)
 {
-    if (g.GameState == 2 && !OwnNumberHidden()) {
-        if (heldGuesses.size() < kMaxHeldGuesses)
-            heldGuesses << guess;
+    if (!PeerMayMove())
+        return;
+    if (!OwnNumberHidden() || !numAdverArrived) {
+        heldGuess = guess;
         return;
     }
+    RecordGuess(guess);
+}
+
+void NetPlay::RecordGuess(const QString& guess)
+{
     rules.RecordAdverMove(guess);
     if (Server())
-        rules.EvaluateGameEnd(Opponent::NetworkPeer);
+        if (const auto message = rules.EndOfExchange(Opponent::NetworkPeer))
+            ShowMessageLater(*message);
+}
+
+// A box opened in the middle of receipt would hold the receipt up until it closes; from the
+// event loop it lets the receipt go on behind it.
+void NetPlay::ShowMessageLater(const QString& text)
+{
+    QTimer::singleShot(0, this, [this, text] { gw.ShowMessage(text); });
 }
 
 void NetPlay::WinsockClose()
@@ -315,8 +457,45 @@ void NetPlay::WinsockConnectFailed(Winsock::ConnectFailure reason)
 
 void NetPlay::TextMessageFromMeChange()
 {
-    rules.SendToAdver(QStringLiteral("TTT"),
-                      WireCodec::ChatToWire(nw.TextMessageFromMeText()).left(WireReceiver::MaxChatLength));
+    chatText = WireCodec::ChatToWire(nw.TextMessageFromMeText()).left(WireReceiver::MaxChatLength);
+    chatHeld = true;
+    SendChat();
+}
+
+// The latest text goes out, unless the last one went out a moment ago (it follows when the
+// gap is over, as the latest text then), or unless the peer could take it for its opponent's
+// number or move: then it is held until the game makes that impossible (the number sent, the
+// game over), and meanwhile the peer keeps the text before it.
+void NetPlay::SendChat()
+{
+    chatSettleDue = false;
+    if (!WireReceiver::ReadsAsChatOnly(chatText, PeerExpect())) {
+        chatTimer.start(kChatRetryMs);
+        return;
+    }
+    if (lastChatSend.isValid() && lastChatSend.elapsed() < kChatGapMs) {
+        chatTimer.start(int(kChatGapMs - lastChatSend.elapsed()));
+        return;
+    }
+    chatHeld = false;
+    rules.SendToAdver(QStringLiteral("TTT"), chatText);
+    lastChatSend.start();
+    chatSettleDue = sock.State() == kSocketConnected;
+    if (chatSettleDue)
+        chatTimer.start(kChatSettleMs);
+}
+
+void NetPlay::OnChatTimer()
+{
+    if (chatHeld) {
+        SendChat();
+        return;
+    }
+    if (!chatSettleDue)
+        return;
+    chatSettleDue = false;
+    if (sock.State() == kSocketConnected && WireReceiver::ReadsAsChatOnly(chatText, PeerExpect()))
+        sock.SendData(QStringLiteral("TTT") + chatText);
 }
 
 void NetPlay::TextMessageFromMeGotFocus()

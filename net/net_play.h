@@ -8,14 +8,21 @@
 #include "rules/game_rules.h"
 #include "rules/game_window.h"
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <QStringList>
+#include <QString>
+#include <QTimer>
+#include <optional>
 
 // Network play: the set-up behind "Игра по сети", the role buttons, "Соединение...", the
 // server's acceptance, PrepareNetGame, the receipt of the peer's messages and the chat. It
 // works on the game state, the rules and the socket, and on the window only through
 // GameWindow and NetWindow; the window forwards its events to the handlers below. The
 // socket's own events are connected here.
+//
+// Receipt runs outside the socket's read handler, in slices of bounded size and time, so the
+// window keeps answering under any flood, and every box reached from received data opens
+// later from the event loop: receipt goes on while it is open.
 class NetPlay : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +39,9 @@ public:
     // The window calls this at the end of "Начать игру" in a network game, once its own number
     // is hidden and sent: it settles who may move now.
     void GameNewStarted();
+    // "Игра с компьютером" ends network play: the connection closes, and nothing received
+    // afterwards reaches the computer game.
+    void ComputerGameStarting();
 
     // Socket events (connected to the Winsock by the constructor).
     void WinsockConnectionRequest(qint32 requestId);
@@ -42,18 +52,35 @@ public:
     void PrepareNetGame();
 
     // The receipt proper, for text that has arrived by whatever way: finds the messages in it
-    // and acts on each.
+    // and acts on each, all of it at once.
     void Receive(QString text);
 
     // Status texts of our own, for what the classic program left unreported.
     static QString ConnectFailureText(Winsock::ConnectFailure reason);
     static QString WaitingForNumberText();
+    static QString ChatCutText();
+
+    // Bytes taken from the socket per slice of receipt (all it holds: the read is one arrival),
+    // and the time a slice may run.
+    static constexpr qint64 SliceBytes = Winsock::ReadBufferBytes;
+    static constexpr int SliceMs = 8;
 
 private:
     void Dispatch(const WireMessage& message);
     void ReceiveGuess(const QString& guess);
+    void RecordGuess(const QString& guess);
+    void ReceiveSlice();
+    void ScheduleReceipt();
+    void DropConnection();
+    void ResetReceipt();
+    void ShowMessageLater(const QString& text);
+    void SendChat();
+    void OnChatTimer();
     void OpenSetUp();
     bool OwnNumberHidden() const;
+    bool PeerMayMove() const;
+    WireExpect Expect() const;
+    WireExpect PeerExpect() const;
     bool Server() const { return !gw.IsClient(); }
 
     GameData& g;
@@ -62,7 +89,16 @@ private:
     GameWindow& gw;
     NetWindow& nw;
     WireReceiver receiver;
+    bool receiptQueued = false;     // a slice of receipt is due from the event loop
+    bool draining = false;          // the receiver holds an arrival not yet fully handled
+    quint64 connection = 0;         // counts connections, so old receipt work is dropped
     bool numAdverArrived = false;   // the peer's NUM of this game has arrived
     bool awaitingNumAdver = false;  // the server's first move waits for that NUM
-    QStringList heldGuesses;        // guesses that came before our own number was hidden
+    std::optional<QString> heldGuess;  // the server's first guess, before the numbers are there
+
+    QTimer chatTimer;
+    QString chatText;               // the own chat text as it goes on the wire
+    bool chatHeld = false;          // not sent yet: too soon, or it could read as a move
+    QElapsedTimer lastChatSend;
+    bool chatSettleDue = false;     // the last text sent goes once more after the pause
 };

@@ -111,6 +111,7 @@ void Winsock::OnNewConnection()
     while (server && server->hasPendingConnections()) {
         QTcpSocket* request = server->nextPendingConnection();
         request->setParent(this);
+        request->setReadBufferSize(ReadBufferBytes);
         const qint32 id = nextRequestId++;
         pending.insert(id, request);
         emit ConnectionRequest(id);
@@ -146,6 +147,7 @@ void Winsock::Adopt(QTcpSocket* s)
     socket = s;
     peerGone = false;
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    s->setReadBufferSize(ReadBufferBytes);
     connect(s, &QIODevice::readyRead, this, [this] {
         if (socket)
             emit DataArrival(qint32(qMin<qint64>(socket->bytesAvailable(), INT32_MAX)));
@@ -225,11 +227,16 @@ void Winsock::SendData(const QString& text)
         socket->write(WireCodec::Encode(text));
 }
 
-QString Winsock::GetData()
+QString Winsock::GetData(qint64 maxBytes)
 {
     if (!socket)
         return {};
-    return WireCodec::Decode(socket->readAll());
+    return WireCodec::Decode(maxBytes < 0 ? socket->readAll() : socket->read(maxBytes));
+}
+
+qint64 Winsock::BytesAvailable() const
+{
+    return socket ? socket->bytesAvailable() : 0;
 }
 
 void Winsock::DropSocket()

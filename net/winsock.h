@@ -40,8 +40,14 @@ public:
     void Connect(const QString& remoteHost, qint32 remotePort);
     void Accept(qint32 requestId);
     void SendData(const QString& text);              // one message, Windows-1251 on the wire
-    QString GetData();                               // everything that has arrived, decoded
+    // What has arrived, decoded: everything, or at most maxBytes of it.
+    QString GetData(qint64 maxBytes = -1);
+    qint64 BytesAvailable() const;
     void Close();
+
+    // The socket reads at most this much ahead of the program; beyond it TCP holds the peer
+    // back, so memory stays bounded whatever it sends.
+    static constexpr qint64 ReadBufferBytes = 256 * 1024;
 
     // How long a connection attempt may go unanswered before it counts as failed.
     void SetConnectTimeout(int milliseconds) { connectTimeoutMs = milliseconds; }

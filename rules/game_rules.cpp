@@ -9,11 +9,12 @@ namespace {
 constexpr int kSocketConnected = 7;
 
 // A move counter that has reached the top of its 16-bit range cannot number
-// another guess; such a guess is not recorded rather than wrapping to a
-// negative log index.
-bool counterFull(qint16 moves)
+// another guess: it stays there rather than wrapping to a negative log index,
+// and the guess still counts, so a game that long goes on instead of stalling.
+void countMove(qint16& moves)
 {
-    return moves == std::numeric_limits<qint16>::max();
+    if (moves < std::numeric_limits<qint16>::max())
+        ++moves;
 }
 
 // Entry k of a 1-based log is the line of the k-th guess.
@@ -42,14 +43,14 @@ void GameRules::SubmitGuess()
     const QString guess = w.TextSetNumText();
     if (guess.size() != g.LenOfNum) {
         w.SetStatus(g.MsgLenOfNum);
-    } else if (!counterFull(g.MovesMe)) {
+    } else {
         if (g.GameState == 2)
             SendToAdver(QStringLiteral("NNN"), guess);
 
         w.SetCommandSetEnabled(false);
         w.SetStatus(QStringLiteral("Ход соперника"));
 
-        ++g.MovesMe;
+        countMove(g.MovesMe);
         w.SetMoveCounter(QStringLiteral("Ходов: ") + QString::number(g.MovesMe) + QStringLiteral(" "));
 
         ScoreMove(g.NumAdver, guess, g.PlacedMe, g.MisplacedMe);
@@ -85,12 +86,9 @@ void GameRules::ShowLogLine(LogBox box, const QString& line)
 
 void GameRules::RecordAdverMove(const QString& guess)
 {
-    if (counterFull(g.MovesAdver))
-        return;
-
     g.MoveAdver = guess;
     ScoreMove(w.TextMeNumText(), g.MoveAdver, g.PlacedAdver, g.MisplacedAdver);
-    ++g.MovesAdver;
+    countMove(g.MovesAdver);
     storeLogLine(g.LogAdver, g.MovesAdver,
                  FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
     ShowLogLine(LogBox::FromAdver, g.LogAdver[g.MovesAdver]);
@@ -101,10 +99,16 @@ void GameRules::RecordAdverMove(const QString& guess)
 
 void GameRules::EvaluateGameEnd(Opponent opponent)
 {
+    if (const auto message = EndOfExchange(opponent))
+        w.ShowMessage(*message);
+}
+
+std::optional<QString> GameRules::EndOfExchange(Opponent opponent)
+{
     const bool meFound = g.PlacedMe == g.LenOfNum;
     const bool adverFound = g.PlacedAdver == g.LenOfNum;
     if (!meFound && !adverFound)
-        return;
+        return std::nullopt;
 
     const bool computer = opponent == Opponent::Computer;
     const QString nl = QStringLiteral("\r\n");
@@ -131,9 +135,10 @@ void GameRules::EvaluateGameEnd(Opponent opponent)
     w.SetTextSetNumText(g.NumAdver);
     w.SetTextSetNumLocked(true);
     w.SetStatus(status);
-    // Modal: events keep arriving while it is open; the game ends once it closes.
-    w.ShowMessage(message);
+    // The game is over before the box opens: the peer's messages keep arriving while it is
+    // open, and none of them may count in this game any more.
     g.GameState = 0;
+    return message;
 }
 
 void GameRules::SendToAdver(const QString& tag, const QString& payload)

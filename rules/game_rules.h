@@ -4,6 +4,8 @@
 #include "rules/game_data.h"
 #include "rules/game_window.h"
 
+#include <optional>
+
 enum class Opponent { Computer, NetworkPeer };
 
 // One move-log line: guess, placed "б", misplaced "к", move number in parentheses, CR LF.
@@ -24,6 +26,9 @@ public:
     void ShowLogLine(LogBox box, const QString& line);
     void RecordAdverMove(const QString& guess);
     void EvaluateGameEnd(Opponent opponent);
+    // EvaluateGameEnd without its box: ends the game if the exchange decides it and returns
+    // the box's text, for a caller that must open the box later.
+    std::optional<QString> EndOfExchange(Opponent opponent);
     void SendToAdver(const QString& tag, const QString& payload);
 
 private:

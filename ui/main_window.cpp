@@ -744,6 +744,7 @@ void FormMain::MnuGameNewComp_Click()
 {
     if (game.GameState != 0 && FrameGameNew->isHidden() && !ConfirmEndGame())
         return;
+    net->ComputerGameStarting();
     SetOuterWidth(ComputerGameWidth);
     setWindowTitle(AppTitle());
     LabelStatus[0]->setText(QStringLiteral("Загадайте число"));

@@ -9,7 +9,9 @@
 #include "net/winsock.h"
 #include "tests/rules/fake_game_window.h"
 
+#include <QEventLoop>
 #include <QMap>
+#include <QTimer>
 #include <functional>
 
 class FakeNetWindow : public FakeGameWindow, public NetWindow {
@@ -44,6 +46,7 @@ public:
     int CaretMessageFromAdver = 0;
 
     Winsock* Socket = nullptr;
+    int BoxOpenMs = 20;  // how long each message box stays open
 
     bool ConfirmEndGame() override
     {
@@ -89,6 +92,16 @@ public:
     void SetTextMessageFromMeText(const QString& text) override { TextMessageFromMe = text; }
     void SetTextMessageFromAdverText(const QString& text) override { TextMessageFromAdver = text; }
     void SetTextMessageFromAdverCaret(int position) override { CaretMessageFromAdver = position; }
+
+    // As a real box: recorded, then open for a while with a nested event loop running, so the
+    // socket's events go on behind it.
+    void ShowMessage(const QString& text) override
+    {
+        FakeGameWindow::ShowMessage(text);
+        QEventLoop loop;
+        QTimer::singleShot(BoxOpenMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 
     int SocketState() const override { return Socket ? Socket->State() : SocketStateValue; }
     void SocketSend(const QString& text) override

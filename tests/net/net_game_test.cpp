@@ -34,13 +34,13 @@ struct RawPeerGame {
     qint32 port = FreePort();
     RawServer raw{port};
     NetSide client{false, port};
-    bool Start(const QByteArray& first)
+    bool Start(const QByteArray& first, int timeoutMs = 5000)
     {
         client.Connect();
         if (!raw.Accept())
             return false;
         raw.Send(first);
-        return QTest::qWaitFor([&] { return client.g.GameState == 2; });
+        return QTest::qWaitFor([&] { return client.g.GameState == 2; }, timeoutMs);
     }
 };
 
@@ -68,6 +68,9 @@ private slots:
     void peerCloses();
     void serverWaitsForClientNumber();
     void clientHoldsAnEarlyGuess();
+    void guessesCountOnlyInTurn();
+    void announcementForms_data();
+    void announcementForms();
     void badInput_data();
     void badInput();
 };
@@ -123,7 +126,7 @@ void NetGameTest::wholeGame()
     QCOMPARE(client.g.GameState, qint16(0));
     QCOMPARE(server.w.Status, serverStatus);
     QCOMPARE(client.w.Status, clientStatus);
-    QCOMPARE(server.w.Messages.size(), 1);
+    QTRY_COMPARE(server.w.Messages.size(), 1);
     QCOMPARE(client.w.Messages.size(), 1);
     QVERIFY(server.w.TextSetNumLocked && client.w.TextSetNumLocked);
     QCOMPARE(server.w.TextSetNum, clientNumber);
@@ -141,9 +144,10 @@ void NetGameTest::chatOnTheWire()
     RawPeerGame game;
     QVERIFY(game.Start("CCC4"));
     auto& [port, raw, client] = game;
+    // The first change goes out at once, the changes of the next moment as one text.
     for (const QString& text : {u"a"_qs, u"ab"_qs, u"abc"_qs})
         client.TypeChat(text);
-    QCOMPARE(ReadUntil(*raw.peer, 15), QByteArray("TTTaTTTabTTTabc"));
+    QCOMPARE(ReadUntil(*raw.peer, 10), QByteArray("TTTaTTTabc"));
     // The box holds LF; the wire carries CR LF and Windows-1251.
     client.TypeChat(u"Привет\nмир\n"_qs);
     const QByteArray expected = QByteArray("TTT\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xec\xe8\xf0\r\n");
@@ -255,6 +259,72 @@ void NetGameTest::clientHoldsAnEarlyGuess()
     client.Guess(u"1234"_qs);
     QCOMPARE(client.w.Status, u"Вы выиграли!"_qs);
     QCOMPARE(ReadUntil(*raw.peer, 14), QByteArray("NUM5678NNN1234"));
+}
+
+// A raw client against our server: a guess before its number is not taken (it would be scored
+// against nothing and give the server a move), nor one out of turn.
+void NetGameTest::guessesCountOnlyInTurn()
+{
+    NetSide server(true, FreePort());
+    server.Connect();
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, quint16(server.g.LocalPortNum));
+    QVERIFY(raw.waitForConnected(5000));
+    QCOMPARE(ReadUntil(raw, 4), QByteArray("CCC4"));
+    server.HideNumber(u"1234"_qs);
+    raw.write("NNN1234");
+    raw.flush();
+    QTest::qWait(100);
+    QCOMPARE(server.g.MovesAdver, qint16(0));
+    QVERIFY(!server.w.CommandSetIsEnabled);
+    QCOMPARE(server.w.Status, NetPlay::WaitingForNumberText());
+    raw.write("NUM5678");
+    QTRY_VERIFY(server.w.CommandSetIsEnabled);
+    raw.write("NNN1111");  // still the server's move
+    raw.flush();
+    QTest::qWait(100);
+    QCOMPARE(server.g.MovesAdver, qint16(0));
+    server.Guess(u"5678"_qs);
+    QCOMPARE(server.g.PlacedMe, qint16(4));
+    raw.write("NNN1111NNN2222");
+    QTRY_COMPARE(server.g.MovesAdver, qint16(1));
+    QTRY_COMPARE(server.g.GameState, qint16(0));
+    QTest::qWait(50);
+    QCOMPARE(server.g.MovesAdver, qint16(1));
+    QCOMPARE(server.g.MoveAdver, u"1111"_qs);
+    QCOMPARE(server.w.Status, u"Вы выиграли!"_qs);
+    QTRY_COMPARE(server.w.Messages.size(), 1);
+    QCOMPARE(ReadUntil(raw, 14), QByteArray("NUM1234NNN5678"));
+}
+
+void NetGameTest::announcementForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lenOfNum");  // 0: ignored
+    QTest::newRow("digit") << QByteArray("CCC4") << 4;
+    QTest::newRow("blank before") << QByteArray("CCC 4") << 4;
+    QTest::newRow("plus sign") << QByteArray("CCC+4") << 4;
+    QTest::newRow("half to even, up") << QByteArray("CCC3.5") << 4;
+    QTest::newRow("half to even, down") << QByteArray("CCC4.5") << 4;
+    QTest::newRow("fraction then a number") << QByteArray("CCC2.4NUM12") << 2;
+    QTest::newRow("nine") << QByteArray("CCC9") << 0;
+    QTest::newRow("zero") << QByteArray("CCC0") << 0;
+    QTest::newRow("negative") << QByteArray("CCC-4") << 0;
+    QTest::newRow("no number") << QByteArray("CCCx") << 0;
+}
+
+void NetGameTest::announcementForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lenOfNum);
+    RawPeerGame game;
+    const bool started = game.Start(bytes, lenOfNum != 0 ? 5000 : 300);
+    QCOMPARE(started, lenOfNum != 0);
+    QCOMPARE(game.client.g.GameState, qint16(started ? 2 : 0));
+    if (started) {
+        QCOMPARE(game.client.g.LenOfNum, qint16(lenOfNum));
+        QCOMPARE(game.client.w.Label1[1], u"(из "_qs + QString::number(lenOfNum) + u" знаков)"_qs);
+    }
 }
 
 void NetGameTest::badInput_data()

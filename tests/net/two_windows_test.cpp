@@ -69,6 +69,9 @@ class TwoWindowsTest : public QObject {
 private slots:
     void wholeGame_data();
     void wholeGame();
+    void chatWhileBoxesAreOpen();
+    void computerGameEndsNetPlay();
+    void announcementMidGame();
     void chatOnTheWire();
     void peerCloses();
     void busyPortFailsListen();
@@ -124,7 +127,7 @@ void TwoWindowsTest::wholeGame()
     QCOMPARE(client.Game().GameState, qint16(0));
     QCOMPARE(server.Status(), serverStatus);
     QCOMPARE(client.Status(), clientStatus);
-    QCOMPARE(server.boxes.size(), 1);
+    QTRY_COMPARE(server.boxes.size(), 1);
     QCOMPARE(client.boxes.size(), 1);
     QVERIFY(server.boxes[0].startsWith(serverStatus == u"Вы выиграли!"_qs ? u"Поздравляю Вас!"_qs : serverStatus));
     QCOMPARE(server.Get<DigitLineEdit>("TextSetNum")->text(), u"0295"_qs);
@@ -135,6 +138,128 @@ void TwoWindowsTest::wholeGame()
     // The connection outlives the game: typed chat reaches the other window.
     Type(client.Chat(), u"ещё?"_qs);
     QTRY_COMPARE(server.Received()->Text(), u"ещё?"_qs);
+}
+
+// A whole game with chat both ways: texts shaped like messages stay chat, and each side's chat
+// shows on the other while that side's end-of-game box is open.
+void TwoWindowsTest::chatWhileBoxesAreOpen()
+{
+    const qint32 port = FreeLoopbackPort();
+    Copy server(true, port);
+    Copy client(false, port);
+    ConnectPair(server, client);
+    if (QTest::currentTestFailed())
+        return;
+    auto say = [](Copy& from, Copy& to, const QString& text) {
+        from.Chat()->clear();
+        Type(from.Chat(), text);
+        return QTest::qWaitFor([&] { return to.Received()->Text() == text; });
+    };
+    // Before either number is hidden: a number's shape is held back until our own number is out.
+    Type(client.Chat(), u"NUM0000"_qs);
+    QTest::qWait(300);
+    QVERIFY(server.Received()->Text() != u"NUM0000"_qs);
+    QCOMPARE(server.Game().NumAdver, QString());
+    client.HideNumber(u"0295"_qs);
+    QTRY_COMPARE(server.Received()->Text(), u"NUM0000"_qs);
+    QCOMPARE(server.Game().NumAdver, u"0295"_qs);
+    server.HideNumber(u"4071"_qs);
+    QTRY_COMPARE(server.Status(), u"Ваш ход"_qs);
+
+    QVERIFY(say(server, client, u"a TTT b"_qs));
+    QVERIFY(say(client, server, u"CCC1 NUM1234"_qs));
+    server.Guess(u"1111"_qs);
+    QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
+    // A guess's shape in the middle of the game waits for the game's end.
+    client.Chat()->clear();
+    Type(client.Chat(), u"NNN4071"_qs);
+    client.Guess(u"2222"_qs);
+    QTRY_COMPARE(server.Game().MovesAdver, qint16(1));
+    QCOMPARE(server.Game().MoveAdver, u"2222"_qs);
+    QVERIFY(server.Received()->Text() != u"NNN4071"_qs);
+
+    // The last exchange: the client's box opens at its own guess, the server's when that guess
+    // arrives; the other side's chat shows while each is open.
+    QString seenByServer, seenByClient;
+    server.whileBoxOpen = [&](const QString&) {
+        if (say(client, server, u"gg"_qs))
+            seenByServer = server.Received()->Text();
+    };
+    client.whileBoxOpen = [&](const QString&) {
+        QVERIFY(QTest::qWaitFor([&] { return server.Game().GameState == 0; }));
+        if (say(server, client, u"спасибо, NNN0295"_qs))
+            seenByClient = client.Received()->Text();
+    };
+    server.Guess(u"0295"_qs);
+    QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
+    client.Guess(u"4071"_qs);
+    QTRY_COMPARE(server.Game().GameState, qint16(0));
+    QTRY_COMPARE(seenByServer, u"gg"_qs);
+    QCOMPARE(seenByClient, u"спасибо, NNN0295"_qs);
+    QCOMPARE(client.Game().GameState, qint16(0));
+    QTRY_COMPARE(server.boxes.size(), 1);
+    QCOMPARE(client.boxes.size(), 1);
+    QCOMPARE(server.Status(), u"Ничья!"_qs);
+    QCOMPARE(client.Status(), u"Ничья!"_qs);
+    QCOMPARE(server.Get<MultiLineTextBox>("TextFromMe")->Text(), client.Get<MultiLineTextBox>("TextFromAdver")->Text());
+    QCOMPARE(client.Get<MultiLineTextBox>("TextFromMe")->Text(), server.Get<MultiLineTextBox>("TextFromAdver")->Text());
+    QCOMPARE(server.Game().MovesAdver, qint16(2));
+    QCOMPARE(client.Game().MovesAdver, qint16(2));
+}
+
+// "Игра с компьютером" from the network number entry ends network play: the peer sees the
+// close, and nothing it sent reaches the computer game.
+void TwoWindowsTest::computerGameEndsNetPlay()
+{
+    const qint32 port = FreeLoopbackPort();
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
+    Copy client(false, port);
+    client.Connect();
+    QVERIFY(raw.waitForNewConnection(5000));
+    QTcpSocket* peer = raw.nextPendingConnection();
+    peer->write("CCC4");
+    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    client.Get<QAction>("MnuGameNewComp")->trigger();
+    QCOMPARE(client.boxes, QStringList());
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+    client.HideNumber(u"1234"_qs);
+    QCOMPARE(client.Game().GameState, qint16(1));
+    const QString computers = client.Game().NumAdver;
+    peer->write("NUM5555NNN1234");
+    QTest::qWait(100);
+    QCOMPARE(client.Game().NumAdver, computers);
+    QCOMPARE(client.Game().MovesAdver, qint16(0));
+    QCOMPARE(client.Status(), u"Ваш ход"_qs);
+}
+
+// An announcement in the middle of a game starts a new one, its number entry on top.
+void TwoWindowsTest::announcementMidGame()
+{
+    const qint32 port = FreeLoopbackPort();
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
+    Copy client(false, port);
+    client.Connect();
+    QVERIFY(raw.waitForNewConnection(5000));
+    QTcpSocket* peer = raw.nextPendingConnection();
+    peer->write("CCC4NUM1234");
+    QTRY_COMPARE(client.Game().NumAdver, u"1234"_qs);
+    client.HideNumber(u"5678"_qs);
+    peer->write("NNN1111");
+    QTRY_VERIFY(client.Get<QPushButton>("CommandSet")->isEnabled());
+    client.Guess(u"2222"_qs);
+    QVERIFY(client.Shown("FrameMe"));
+    peer->write("CCC3");
+    QTRY_COMPARE(client.Game().LenOfNum, qint16(3));
+    QVERIFY(client.Shown("FrameGameNew"));
+    QVERIFY(!client.Shown("FrameMe") && !client.Shown("FrameAdver") && !client.Shown("FrameChat"));
+    QCOMPARE(client.Get<QLabel>("Label1_1")->text(), u"(из 3 знаков)"_qs);
+    QCOMPARE(client.Get<QLabel>("LabelStatus_1")->text(), QString());
+    QCOMPARE(client.Game().MovesMe, qint16(0));
+    QVERIFY(client.Get<DigitLineEdit>("TextGameNew")->hasFocus() || !client.form->isActiveWindow());
+    client.HideNumber(u"987"_qs);
+    QCOMPARE(ReadUntil(*peer, 7 + 7 + 7), QByteArray("NUM5678NNN2222NUM987"));
 }
 
 void TwoWindowsTest::chatOnTheWire()
@@ -150,12 +275,13 @@ void TwoWindowsTest::chatOnTheWire()
     QTRY_COMPARE(client.Game().GameState, qint16(2));
     client.HideNumber(u"1234"_qs);
     QCOMPARE(ReadUntil(*peer, 7), QByteArray("NUM1234"));
-    peer->write("NNN5678");
+    peer->write("NUM4321NNN5678");
     QTRY_VERIFY(client.Get<QPushButton>("CommandSet")->isEnabled());
 
+    // The first key goes out at once, the keys typed within the next moment as one text.
     client.Chat()->setFocus();
     QTest::keyClicks(client.Chat(), u"abc"_qs);
-    QCOMPARE(ReadUntil(*peer, 15), QByteArray("TTTaTTTabTTTabc"));
+    QCOMPARE(ReadUntil(*peer, 10), QByteArray("TTTaTTTabc"));
     // Enter in the chat is a line break on the wire and no guess, though a guess is typed.
     QTest::keyClicks(client.Get<DigitLineEdit>("TextSetNum"), u"9999"_qs);
     QTest::keyClick(client.Chat(), Qt::Key_Return);

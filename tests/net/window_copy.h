@@ -2,8 +2,9 @@
 #pragma once
 
 // One copy of the program with the real main window: its own directory, settings file and
-// identity, every message box recorded and answered OK (Yes to a question). No test macros,
-// so benchmarks use it too.
+// identity, every message box recorded and answered OK (Yes to a question). Each box runs a
+// nested event loop while it is open, as a real one does. No test macros, so benchmarks use
+// it too.
 
 #include "support/settings_file.h"
 #include "tests/ui/control_lookup.h"
@@ -12,12 +13,15 @@
 #include "ui/multi_line_text_box.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // A loopback port nobody listens on at the moment.
@@ -33,6 +37,8 @@ struct WindowCopy {
     AppIdentity id{dir.path(), QStringLiteral("tsifrolov"), QStringLiteral("tsifrolov"), 1, 4, 11};
     std::unique_ptr<FormMain> form;
     QStringList boxes;
+    // Runs while a box is open, inside its event loop; the box closes when it returns.
+    std::function<void(const QString&)> whileBoxOpen;
 
     WindowCopy(bool server, qint32 port, const QString& length = QStringLiteral("4"))
     {
@@ -47,6 +53,13 @@ struct WindowCopy {
         form = std::make_unique<FormMain>(id);
         form->SetMessageBoxHandler([this](const MsgRequest& request) {
             boxes << request.text;
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                if (whileBoxOpen)
+                    whileBoxOpen(request.text);
+                loop.quit();
+            });
+            loop.exec();
             return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
         });
         form->show();

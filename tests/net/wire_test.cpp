@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(WireExpect)
+
 namespace {
 
 QString Show(const WireMessage& m)
@@ -15,11 +17,13 @@ QString Show(const WireMessage& m)
     return QString::fromLatin1(names[m.kind]) + u':' + m.payload;
 }
 
-// A receiving side reduced to what the messages change: N from CCC, the order of the game's
-// messages, and the received chat box.
+// A receiving side reduced to what the messages change: N from CCC, whether the peer's number
+// is still to come, the order of the game's messages, and the received chat box. `answers`:
+// the side moves at once after each guess it gets, so the peer may guess again.
 struct Receipt {
     WireReceiver receiver;
-    qint16 lenOfNum = 0;
+    WireExpect expect;
+    bool answers = true;
     QStringList game;
     QString chat;
     QStringList handedOut;
@@ -27,21 +31,22 @@ struct Receipt {
     void Arrive(const QByteArray& bytes)
     {
         receiver.Feed(WireCodec::Decode(bytes));
-        while (auto m = receiver.Next(lenOfNum)) {
+        while (auto m = receiver.Next(expect)) {
             handedOut << Show(*m);
             if (m->kind == WireMessage::Ttt) {
                 chat = m->payload;
                 continue;
             }
             if (m->kind == WireMessage::Ccc && m->payload.toInt() >= 1 && m->payload.toInt() <= 8)
-                lenOfNum = qint16(m->payload.toInt());
+                expect.lenOfNum = qint16(m->payload.toInt());
+            if (m->kind == WireMessage::Num)
+                expect.numberPossible = false;
+            if (m->kind == WireMessage::Nnn)
+                expect.guessPossible = answers;
             game << Show(*m);
         }
     }
-    bool operator==(const Receipt& o) const
-    {
-        return lenOfNum == o.lenOfNum && game == o.game && chat == o.chat;
-    }
+    bool operator==(const Receipt& o) const { return game == o.game && chat == o.chat; }
 };
 
 QByteArray Wire(const QString& text) { return WireCodec::Encode(text); }
@@ -69,14 +74,16 @@ QList<QByteArray> RecordedClientSends()
     return sends;
 }
 
-Receipt Replay(const QList<QByteArray>& arrivals, qint16 lenOfNum)
+Receipt Replay(const QList<QByteArray>& arrivals, const WireExpect& expect)
 {
     Receipt r;
-    r.lenOfNum = lenOfNum;
+    r.expect = expect;
     for (const QByteArray& a : arrivals)
         r.Arrive(a);
     return r;
 }
+
+WireExpect Expecting(qint16 lenOfNum, bool number, bool guess) { return {lenOfNum, number, guess}; }
 
 } // namespace
 
@@ -91,6 +98,8 @@ private slots:
     void boundaries();
     void replayCutAndMerged_data();
     void replayCutAndMerged();
+    void chatTexts_data();
+    void chatTexts();
     void endlessBytesStayBounded();
 };
 
@@ -135,71 +144,103 @@ void WireTest::chatLineBreaks()
 
 void WireTest::boundaries_data()
 {
-    QTest::addColumn<qint16>("lenOfNum");
+    QTest::addColumn<WireExpect>("expect");
     QTest::addColumn<QList<QByteArray>>("arrivals");
     QTest::addColumn<QStringList>("handedOut");
     using L = QList<QByteArray>;
+    const WireExpect none = Expecting(4, false, false);
+    const WireExpect guess = Expecting(4, false, true);
+    const WireExpect number = Expecting(4, true, false);
+    const WireExpect unknownN = Expecting(0, true, true);
     QTest::newRow("merged announcement and number")
-        << qint16(0) << L{"CCC4NUM1234"} << QStringList{"C:4", "N:1234"};
-    QTest::newRow("merged chat: only the latest shows")
-        << qint16(4) << L{"TTTaTTTabTTTabc"} << QStringList{"T:abc"};
+        << unknownN << L{"CCC4NUM1234"} << QStringList{"C:4", "N:1234"};
+    QTest::newRow("announcement forms") << unknownN << L{"CCC 4", "CCC+4", "CCC3.5NUM1234"}
+                                        << QStringList{"C: 4", "C:+4", "C:3.5", "N:1234"};
+    QTest::newRow("chats in their own arrivals")
+        << none << L{"TTTa", "TTTab", "TTTabc"} << QStringList{"T:a", "T:ab", "T:abc"};
+    QTest::newRow("a chat holding TTT is one chat")
+        << none << L{"TTTa TTT b", "TTTaTTTab"} << QStringList{"T:a TTT b", "T:aTTTab"};
     QTest::newRow("chat continued later")
-        << qint16(4) << L{"TTTab", "cd", "ef"} << QStringList{"T:ab", "T:abcd", "T:abcdef"};
-    QTest::newRow("chat then guess") << qint16(4) << L{"TTTabNNN1234"} << QStringList{"T:ab", "G:1234"};
+        << none << L{"TTTab", "cd", "ef"} << QStringList{"T:ab", "T:abcd", "T:abcdef"};
+    QTest::newRow("chat then guess") << guess << L{"TTTabNNN1234"} << QStringList{"T:ab", "G:1234"};
+    QTest::newRow("chat then number") << number << L{"TTTabNUM1234"} << QStringList{"T:ab", "N:1234"};
+    QTest::newRow("chat, guess, chat")
+        << guess << L{"TTTabNNN1234TTTcd"} << QStringList{"T:ab", "G:1234", "T:cd"};
+    QTest::newRow("guess shape when no guess can come")
+        << number << L{"TTTabNNN1234"} << QStringList{"T:abNNN1234"};
+    QTest::newRow("number shape once the number is there")
+        << guess << L{"TTTNUM0000"} << QStringList{"T:NUM0000"};
+    QTest::newRow("announcement shape in a chat")
+        << Expecting(4, true, true) << L{"TTTCCC1"} << QStringList{"T:CCC1"};
+    QTest::newRow("guess shape with chat after it")
+        << guess << L{"TTTx NNN1234 y"} << QStringList{"T:x NNN1234 y"};
+    QTest::newRow("one guess per move")
+        << guess << L{"TTTxNNN1234NNN5678"} << QStringList{"T:xNNN1234", "G:5678"};
     QTest::newRow("tag-like words stay chat")
-        << qint16(4) << L{"TTTNUMBER CCC NNN12"} << QStringList{"T:NUMBER CCC NNN12"};
+        << Expecting(4, true, true) << L{"TTTNUMBER CCC NNN12"} << QStringList{"T:NUMBER CCC NNN12"};
     QTest::newRow("guess split after a chat")
-        << qint16(4) << L{"TTTabNNN12", "34"} << QStringList{"T:abNNN12", "T:ab", "G:1234"};
-    QTest::newRow("tag split") << qint16(4) << L{"NN", "N1", "234"} << QStringList{"G:1234"};
+        << guess << L{"TTTabNNN12", "34"} << QStringList{"T:abNNN12", "T:ab", "G:1234"};
+    QTest::newRow("next chat's tag cut by the arrival")
+        << none << L{"TTTabTT", "Tcd"} << QStringList{"T:abTT", "T:cd"};
+    QTest::newRow("next chat at an arrival's start")
+        << none << L{"TTTab", "TTTcd"} << QStringList{"T:ab", "T:cd"};
+    QTest::newRow("tag split") << none << L{"NN", "N1", "234"} << QStringList{"G:1234"};
     QTest::newRow("announcement split before its digit")
-        << qint16(0) << L{"CCC", "4"} << QStringList{"C:4"};
-    QTest::newRow("empty chat") << qint16(4) << L{"TTT"} << QStringList{"T:"};
+        << unknownN << L{"CCC", "4"} << QStringList{"C:4"};
+    QTest::newRow("empty chat") << none << L{"TTT"} << QStringList{"T:"};
     QTest::newRow("guess with a non-digit is dropped")
-        << qint16(4) << L{"NNN12a4TTTx"} << QStringList{"T:x"};
+        << none << L{"NNN12a4TTTx"} << QStringList{"T:x"};
     QTest::newRow("guess too long: N digits count")
-        << qint16(4) << L{"NNN123456NUM0000"} << QStringList{"G:1234", "N:0000"};
+        << none << L{"NNN123456NUM0000"} << QStringList{"G:1234", "N:0000"};
     QTest::newRow("unknown and small tags dropped")
-        << qint16(4) << L{"XYZhello", "ttt", "nnn1234", "NUM1234"} << QStringList{"N:1234"};
+        << none << L{"XYZhello", "ttt", "nnn1234", "NUM1234"} << QStringList{"N:1234"};
     QTest::newRow("binary and NUL before a message")
-        << qint16(4) << L{QByteArray("\0\x01\xff\x98", 4) + "NNN1234"} << QStringList{"G:1234"};
+        << none << L{QByteArray("\0\x01\xff\x98", 4) + "NNN1234"} << QStringList{"G:1234"};
     QTest::newRow("announcement far too long is dropped")
-        << qint16(0) << L{"CCC12345678901NUM1TTT"} << QStringList{"N:1", "T:"};
-    QTest::newRow("N unknown: a digit run") << qint16(0) << L{"NUM12TTT"} << QStringList{"N:12", "T:"};
+        << unknownN << L{"CCC123456789012345678NUM1TTT"} << QStringList{"N:1", "T:"};
+    QTest::newRow("N unknown: a digit run") << unknownN << L{"NUM12TTT"} << QStringList{"N:12", "T:"};
 }
 
 void WireTest::boundaries()
 {
-    QFETCH(qint16, lenOfNum);
+    QFETCH(WireExpect, expect);
     QFETCH(QList<QByteArray>, arrivals);
     QFETCH(QStringList, handedOut);
-    QCOMPARE(Replay(arrivals, lenOfNum).handedOut, handedOut);
+    Receipt r;
+    r.expect = expect;
+    r.answers = false;
+    for (const QByteArray& a : arrivals)
+        r.Arrive(a);
+    QCOMPARE(r.handedOut, handedOut);
 }
 
 void WireTest::replayCutAndMerged_data()
 {
     QTest::addColumn<QList<QByteArray>>("sends");
-    QTest::addColumn<qint16>("lenOfNum");  // N held by the receiver before the first send
-    QTest::newRow("server to client") << RecordedServerSends() << qint16(0);
-    QTest::newRow("client to server") << RecordedClientSends() << qint16(4);
+    QTest::addColumn<WireExpect>("expect");  // the receiver's state before the first send
+    QTest::newRow("server to client") << RecordedServerSends() << Expecting(0, true, true);
+    QTest::newRow("client to server") << RecordedClientSends() << Expecting(4, true, true);
 }
 
 // One arrival per send is the reference; every way of cutting a send or merging neighbours
-// must end in the same state.
+// must end in the same state, once the sender's repeat of its last chat has come.
 void WireTest::replayCutAndMerged()
 {
     QFETCH(QList<QByteArray>, sends);
-    QFETCH(qint16, lenOfNum);
-    const Receipt reference = Replay(sends, lenOfNum);
+    QFETCH(WireExpect, expect);
+    const Receipt reference = Replay(sends, expect);
     // The reference itself: every game message seen once, the last chat text shown whole.
     QStringList gameSends, chats;
     for (const QByteArray& s : sends)
         (s.startsWith("TTT") ? chats : gameSends) << WireCodec::Decode(s);
     QCOMPARE(reference.game.size(), gameSends.size());
     QCOMPARE(u"TTT"_qs + reference.chat, chats.last());
+    const QByteArray settle = WireCodec::Encode(chats.last());
 
     // Empty when the arrivals end as the reference did; otherwise what differs.
-    auto differs = [&](const QList<QByteArray>& arrivals) {
-        const Receipt r = Replay(arrivals, lenOfNum);
+    auto differs = [&](QList<QByteArray> arrivals) {
+        arrivals << settle;
+        const Receipt r = Replay(arrivals, expect);
         return r == reference ? QString() : r.game.join(u' ') + u" / "_qs + r.chat.left(40);
     };
 #define CHECK_SAME(arrivals, how) \
@@ -234,37 +275,97 @@ void WireTest::replayCutAndMerged()
 #undef CHECK_SAME
 }
 
+void WireTest::chatTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<WireExpect>("peer");  // what our side reckons the peer may take
+    QTest::addColumn<bool>("sent");
+    const WireExpect entry = Expecting(4, true, true);   // our number not sent yet
+    const WireExpect game = Expecting(4, false, true);   // a game runs
+    const WireExpect over = Expecting(4, false, false);  // no game
+    QTest::newRow("number shape at the number entry") << u"NUM0000"_qs << entry << false;
+    QTest::newRow("number shape in the game") << u"NUM0000"_qs << game << true;
+    QTest::newRow("announcement shape") << u"CCC1"_qs << entry << true;
+    QTest::newRow("TTT inside") << u"a TTT b"_qs << game << true;
+    QTest::newRow("only TTT") << u"TTT"_qs << game << true;
+    QTest::newRow("guess shape in the game") << u"NNN1234"_qs << game << false;
+    QTest::newRow("guess shape after the game") << u"NNN1234"_qs << over << true;
+    QTest::newRow("guess shape, words after") << u"ход NNN1234 ok"_qs << game << false;
+    QTest::newRow("guess shape, five digits") << u"NNN12345"_qs << game << false;
+    QTest::newRow("guess shape, letter inside") << u"ход NNN12x34"_qs << game << true;
+    QTest::newRow("guess shape, three digits") << u"NNN123"_qs << game << true;
+    QTest::newRow("guess shape, then TTT") << u"x NNN1234TTTy"_qs << game << false;
+    QTest::newRow("number and guess shapes") << u"NUM1234NNN5678"_qs << entry << false;
+    QTest::newRow("tag letters") << u"NNNNNNCCCTTTNUM"_qs << entry << true;
+    const QString filler = QString(1500, u'ж');
+    QTest::newRow("long, guess shape inside") << filler + u"NNN1234 "_qs + filler << game << false;
+    QTest::newRow("long, number shape in the game") << filler + u"NUM1234 TTT "_qs + filler << game << true;
+}
+
+// What our sender lets go out reads at the peer as that chat and nothing else, whole, merged
+// with a guess of ours after it, or cut anywhere; what it holds back would have been read as
+// a move, whole or cut somewhere.
+void WireTest::chatTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(WireExpect, peer);
+    QFETCH(bool, sent);
+    QCOMPARE(WireReceiver::ReadsAsChatOnly(text, peer), sent);
+    const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
+    if (!sent) {
+        // Whole, or cut where TCP may cut it, it would be read as a move.
+        bool misread = !Replay({wire}, peer).game.isEmpty();
+        for (qsizetype cut = 1; cut < wire.size() && !misread; ++cut)
+            misread = !Replay({wire.left(cut), wire.mid(cut)}, peer).game.isEmpty();
+        QVERIFY(misread);
+        return;
+    }
+    auto check = [&](const QList<QByteArray>& arrivals, const QStringList& game, const QString& how) {
+        Receipt r = Replay(arrivals + QList<QByteArray>{wire}, peer);
+        QVERIFY2(r.game == game && r.chat == text, qPrintable(how + u": "_qs + r.game.join(u' ')));
+    };
+    check({wire}, {}, u"whole"_qs);
+    if (peer.guessPossible)
+        check({wire + "NNN5678"}, {u"G:5678"_qs}, u"with a guess"_qs);
+    for (qsizetype cut = 1; cut < wire.size(); ++cut)
+        check({wire.left(cut), wire.mid(cut)}, {}, u"cut at "_qs + QString::number(cut));
+}
+
 void WireTest::endlessBytesStayBounded()
 {
     const QByteArray junk(qsizetype(64) * 1024, 'x');
     const QByteArray digits(qsizetype(64) * 1024, '7');
+    const WireExpect expect = Expecting(4, true, false);
     WireReceiver receiver;
     for (int i = 0; i < 64; ++i) {
         receiver.Feed(WireCodec::Decode(junk));
-        QVERIFY(!receiver.Next(4));
+        QVERIFY(!receiver.Next(expect));
         QVERIFY(receiver.Buffered() <= 2);
     }
-    // A chat text that never ends: shown up to the limit, the rest dropped, and a message
-    // after it still found.
+    // A chat text that never ends: shown up to the limit and marked cut, the rest dropped,
+    // and a message after it still found.
     receiver.Feed(u"TTT"_qs);
-    QString shown;
+    QVERIFY(receiver.Next(expect));
+    std::optional<WireMessage> shown;
     for (int i = 0; i < 64; ++i) {
         receiver.Feed(WireCodec::Decode(i % 2 ? junk : digits));
-        while (auto m = receiver.Next(4))
-            shown = m->payload;
+        while (auto m = receiver.Next(expect))
+            shown = m;
         QVERIFY(receiver.Buffered() <= WireReceiver::MaxChatLength + 16);
     }
-    QCOMPARE(shown.size(), WireReceiver::MaxChatLength);
+    QVERIFY(shown);
+    QCOMPARE(shown->payload.size(), WireReceiver::MaxChatLength);
+    QVERIFY(shown->cut);
     receiver.Feed(u"xNUM1234"_qs);
     QStringList after;
-    while (auto m = receiver.Next(4))
+    while (auto m = receiver.Next(expect))
         after << Show(*m);
     QCOMPARE(after, QStringList{u"N:1234"_qs});
     // An announcement whose digits never end.
     receiver.Feed(u"CCC"_qs);
     for (int i = 0; i < 16; ++i) {
         receiver.Feed(WireCodec::Decode(digits));
-        while (receiver.Next(4)) {
+        while (receiver.Next(expect)) {
         }
         QVERIFY(receiver.Buffered() <= 16);
     }

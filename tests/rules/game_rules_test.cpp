@@ -55,7 +55,7 @@ private slots:
     void networkJudgingByRole();
     void networkGuessWithoutConnection();
     void sendToAdver();
-    void movesBeyondTheCounterAreNotRecorded();
+    void movesBeyondTheCounterGoOn();
 };
 
 void GameRulesTest::formatLogLine_data()
@@ -130,7 +130,7 @@ void GameRulesTest::wholeGameAgainstComputer()
     QVERIFY(t.window.TextSetNumLocked);
     QCOMPARE(t.window.Status, QStringLiteral("Вы выиграли!"));
     QCOMPARE(t.window.Messages, QStringList{QStringLiteral("Поздравляю Вас!\r\nВы разгадали число компьютера 305")});
-    QCOMPARE(gameStateDuringMessage, 1);
+    QCOMPARE(gameStateDuringMessage, 0);  // the game is over before the box opens
     QCOMPARE(t.game.GameState, 0);
     QCOMPARE(t.window.FocusTextSetNumCount, 2);
     QVERIFY(picks.exhausted());
@@ -172,10 +172,10 @@ void GameRulesTest::gameEnd()
     t.game.PlacedAdver = static_cast<qint16>(placedAdver);
     t.window.CommandSetIsEnabled = false;
     t.window.TextSetNum = QStringLiteral("12");
-    // While the box is open the guess box already shows the number and the game still runs.
+    // While the box is open the guess box already shows the number and the game is over.
     QString shownBeforeClose;
     t.window.OnMessage = [&](const QString&) {
-        QCOMPARE(t.game.GameState, state);
+        QCOMPARE(t.game.GameState, qint16(0));
         QVERIFY(t.window.TextSetNumLocked);
         shownBeforeClose = t.window.TextSetNum + u'|' + t.window.Status;
     };
@@ -304,21 +304,27 @@ void GameRulesTest::sendToAdver()
     QCOMPARE(t.window.Status, QStringLiteral("Ваш ход"));
 }
 
-// A peer may keep sending guesses; a 16-bit counter at its top does not wrap into a bad log index.
-void GameRulesTest::movesBeyondTheCounterAreNotRecorded()
+// A game at the top of the 16-bit move counters goes on: the counters stay there instead of
+// wrapping into a bad log index, and every guess still counts, is logged and passes the move.
+void GameRulesTest::movesBeyondTheCounterGoOn()
 {
     const qint16 top = std::numeric_limits<qint16>::max();
     Table t(2, QStringLiteral("12"), QStringLiteral("34"));
     t.game.MovesAdver = top;
     t.game.MovesMe = top;
     t.window.SocketStateValue = 7;
-    const FakeControls before = t.window.controls();
-    t.rules.RecordAdverMove(QStringLiteral("12"));
-    QVERIFY(t.window.controls() == before);
-    t.guess(QStringLiteral("34"));
-    QVERIFY(t.window.Sent.isEmpty());
+    t.window.CommandSetIsEnabled = false;
+    t.rules.RecordAdverMove(QStringLiteral("10"));
     QCOMPARE(t.game.MovesAdver, top);
+    QCOMPARE(t.window.TextFromAdver, FormatLogLine(QStringLiteral("10"), 1, 0, top));
+    QVERIFY(t.window.CommandSetIsEnabled);
+    QCOMPARE(t.window.Status, QStringLiteral("Ваш ход"));
+    t.guess(QStringLiteral("30"));
+    QCOMPARE(t.window.Sent, QStringList{QStringLiteral("NNN30")});
     QCOMPARE(t.game.MovesMe, top);
+    QCOMPARE(t.game.LogMe.size(), qsizetype(top) + 1);
+    QCOMPARE(t.window.TextFromMe, FormatLogLine(QStringLiteral("30"), 1, 0, top));
+    QVERIFY(!t.window.CommandSetIsEnabled);
     QCOMPARE(t.game.GameState, 2);
 }
 

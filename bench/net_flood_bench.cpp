@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real window as the client of a raw server that floods it: 40 000 guesses at once, then
+// 256 MB of junk. For each, the worst event-loop stall while it is received (target: at most
+// 250 ms) and the time until all of it is handled, against a bare QTcpSocket in the same
+// process that reads the same bytes and drops them.
+
+#include "net/winsock.h"
+#include "ui/multi_line_text_box.h"
+#include "tests/net/window_copy.h"
+#include "ui/digit_line_edit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+bool WaitFor(const std::function<bool()>& done, int ms = 60000)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (!done() && wait.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+struct StallProbe {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0, worst = 0;
+    StallProbe()
+    {
+        clock.start();
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            worst = qMax(worst, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        timer.start();
+    }
+};
+
+// Writes `total` bytes of `block` as the reader takes them; returns once all are written.
+bool Stream(QTcpSocket& to, const QByteArray& block, qint64 total)
+{
+    for (qint64 sent = 0; sent < total;) {
+        if (to.state() != QAbstractSocket::ConnectedState)
+            return false;
+        if (to.bytesToWrite() < 4 * block.size()) {
+            const qint64 n = qMin<qint64>(block.size(), total - sent);
+            to.write(block.constData(), n);
+            sent += n;
+        } else {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        }
+    }
+    return WaitFor([&] { return to.bytesToWrite() == 0; });
+}
+
+// A bare reader: a connected pair in which the reading end drops everything.
+struct BarePair {
+    QTcpServer server;
+    QTcpSocket client;
+    QTcpSocket* writer = nullptr;
+    qint64 got = 0;
+    BarePair()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        WaitFor([&] { return server.hasPendingConnections(); });
+        writer = server.nextPendingConnection();
+        client.setReadBufferSize(Winsock::ReadBufferBytes);
+        QObject::connect(&client, &QIODevice::readyRead, [this] { got += client.readAll().size(); });
+    }
+    double TimeMs(const QByteArray& block, qint64 total)
+    {
+        QElapsedTimer t;
+        t.start();
+        const qint64 start = got;
+        Stream(*writer, block, total);
+        WaitFor([&] { return got - start >= total; });
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+};
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const qint32 port = FreeLoopbackPort();
+    QTcpServer raw;
+    raw.listen(QHostAddress::Any, quint16(port));
+    WindowCopy copy(false, port);
+    copy.Connect();
+    if (!WaitFor([&] { return raw.hasPendingConnections(); })) {
+        std::fprintf(stderr, "no connection\n");
+        return 1;
+    }
+    QTcpSocket* peer = raw.nextPendingConnection();
+    peer->write("CCC4NUM1234");
+    WaitFor([&] { return copy.Game().NumAdver == u"1234"_qs; });
+    copy.Get<DigitLineEdit>("TextGameNew")->setText(u"5678"_qs);
+    copy.Get<QPushButton>("CommandGameNew")->click();
+
+    QByteArray guesses;
+    for (int i = 0; i < 40000; ++i)
+        guesses += "NNN1111";
+    QByteArray junk(1 << 20, '\0');
+    QRandomGenerator gen(1251);
+    for (char& b : junk)
+        do
+            b = char(gen.bounded(256));
+        while (b == 'C' || b == 'N' || b == 'T');
+    const qint64 junkTotal = qint64(256) << 20;
+
+    BarePair bare;
+    int failures = 0;
+    struct Case { const char* name; QByteArray block; qint64 total; };
+    for (const Case& c : {Case{"40 000 guesses at once", guesses, guesses.size()},
+                          Case{"256 MB of junk", junk, junkTotal}}) {
+        const double bareMs = bare.TimeMs(c.block, c.total);
+        StallProbe probe;
+        QElapsedTimer t;
+        t.start();
+        // A chat after the flood shows once all of it is handled.
+        Stream(*peer, c.block, c.total);
+        const QString done = u"done "_qs + QString::fromLatin1(c.name);
+        peer->write("TTT" + done.toLatin1());
+        WaitFor([&] { return copy.Received()->Text() == done; });
+        const double oursMs = double(t.nsecsElapsed()) / 1e6;
+        std::printf("%s: worst stall %lld ms (target <= 250), handled in %.1f ms against %.1f ms "
+                    "for a bare socket dropping them, ratio %.1f\n",
+                    c.name, static_cast<long long>(probe.worst), oursMs, bareMs, oursMs / qMax(bareMs, 0.01));
+        if (probe.worst > 250)
+            ++failures;
+    }
+    if (copy.Game().MovesAdver != 1) {
+        std::fprintf(stderr, "the flood counted %d guesses, not one\n", copy.Game().MovesAdver);
+        return 1;
+    }
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return failures ? 2 : 0;
+}
