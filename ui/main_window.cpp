@@ -1035,6 +1035,16 @@ void FormMain::SetLogCaret(LogBox box, int position)
     Log(box)->SetSelStart(position);
 }
 
+void FormMain::PrependLogLine(LogBox box, const QString& line)
+{
+    Log(box)->PrependText(line);
+}
+
+void FormMain::AppendLogLine(LogBox box, const QString& line)
+{
+    Log(box)->AppendText(line);
+}
+
 void FormMain::SetStatus(const QString& text)
 {
     LabelStatus[0]->setText(text);

@@ -72,6 +72,8 @@ public:
     QString LogText(LogBox box) const override;
     void SetLogText(LogBox box, const QString& text) override;
     void SetLogCaret(LogBox box, int position) override;
+    void PrependLogLine(LogBox box, const QString& line) override;
+    void AppendLogLine(LogBox box, const QString& line) override;
     void SetStatus(const QString& text) override;
     void SetMoveCounter(const QString& text) override;
     bool CommandSetEnabled() const override;

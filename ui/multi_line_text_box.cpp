@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/multi_line_text_box.h"
 
 #include <QInputMethodEvent>
@@ -6,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace {
 
@@ -37,79 +40,195 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    // Changed other than through our calls (cleared, typed): the widget is the text now.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!setting)
-            edited = true;
+        if (setting)
+            return;
+        edited = true;
+        pendingFront.clear();
+        pendingBack.clear();
     });
+}
+
+// Whether Text() is the text last set by code. Only code changes a read-only box. An
+// editable one is compared with the widget, since its change signal comes before the
+// document's and so before edited is set.
+bool MultiLineTextBox::TextIsLogical() const
+{
+    if (isReadOnly() && !edited)
+        return true;
+    return shownKnown && toPlainText() == shown;
 }
 
 QString MultiLineTextBox::Text() const
 {
-    // Only code changes a read-only box. An editable one is read from the widget, since its
-    // change signal comes before the document's and so before edited is set.
-    if (isReadOnly() && !edited)
-        return logical;
-    const QString now = toPlainText();
-    return shownKnown && now == shown ? logical : FromWidget(now);
+    return TextIsLogical() ? logical : FromWidget(toPlainText());
 }
 
 void MultiLineTextBox::SetText(const QString& text)
 {
+    ShowPending();
     if (text == Text())
         return;
     const QString old = logical;
+    const bool grown = text.size() > old.size() && isReadOnly() && !edited;
     const qsizetype added = text.size() - old.size();
-    // The new part may not complete a CR LF that the old text began or ended.
-    const bool grown = isReadOnly() && !edited && added > 0;
-    const bool appended = grown && text.startsWith(old) && !(old.endsWith(u'\r') && text.at(old.size()) == u'\n');
-    const bool prepended = grown && !appended && text.endsWith(old)
-        && !(old.startsWith(u'\n') && text.at(added - 1) == u'\r');
+    for (const bool atEnd : {true, false}) {
+        if (!grown || !(atEnd ? text.startsWith(old) : text.endsWith(old)))
+            continue;
+        const QString more = atEnd ? text.mid(old.size()) : text.left(added);
+        if (Growable(more, atEnd)) {
+            // Set before the widget changes, for handlers of its change signal.
+            AddLogical(more, atEnd);
+            InsertShown(atEnd ? QString() : more, atEnd ? more : QString());
+            CaretToWidget(0);
+            return;
+        }
+    }
     // Set before the widget changes, for handlers of its change signal.
     logical = text;
+    pairs.Reset(logical);
     edited = false;
     setting = true;
-    if (appended || prepended) {
-        // A line added to a long move log: only the new line is laid out. Setting the whole
-        // text again costs time in its length, so a long run of moves slowed to a standstill.
-        document()->setUndoRedoEnabled(false);
-        QTextCursor c(document());
-        c.movePosition(appended ? QTextCursor::End : QTextCursor::Start);
-        c.insertText(ToWidget(appended ? text.mid(old.size()) : text.left(added)));
-        document()->setUndoRedoEnabled(true);
-        // Where setting the text puts the caret.
-        QTextCursor caret = textCursor();
-        caret.setPosition(0);
-        setTextCursor(caret);
-        shownKnown = false;
-    } else {
-        setPlainText(ToWidget(text));
-        shown = toPlainText();
-        shownKnown = true;
-    }
+    setPlainText(ToWidget(text));
+    shown = toPlainText();
+    shownKnown = true;
     setting = false;
+}
+
+void MultiLineTextBox::clear()
+{
+    ShowPending();
+    QPlainTextEdit::clear();
+}
+
+void MultiLineTextBox::setPlainText(const QString& text)
+{
+    ShowPending();
+    QPlainTextEdit::setPlainText(text);
+}
+
+void MultiLineTextBox::AppendText(const QString& more)
+{
+    if (!Pend(more, true)) {
+        SetText(Text() + more);
+        SetSelStart(int(logical.size()));
+    }
+}
+
+void MultiLineTextBox::PrependText(const QString& more)
+{
+    if (!Pend(more, false))
+        SetText(more + Text());
+}
+
+// Whether more can go in without laying the old text out again: a read-only box holding
+// what code set, and no CR LF split between the old text and the new.
+bool MultiLineTextBox::Growable(const QString& more, bool atEnd) const
+{
+    if (!isReadOnly() || edited || more.isEmpty())
+        return false;
+    return atEnd ? !(logical.endsWith(u'\r') && more.startsWith(u'\n'))
+                 : !(logical.startsWith(u'\n') && more.endsWith(u'\r'));
+}
+
+void MultiLineTextBox::AddLogical(const QString& more, bool atEnd)
+{
+    if (atEnd) {
+        pairs.Append(logical.size(), more);
+        logical.append(more);
+    } else {
+        pairs.Prepend(more);
+        logical.prepend(more);
+    }
+}
+
+// Only the new part is laid out. Setting the whole text again costs time in its length,
+// so a long run of moves slowed to a standstill.
+void MultiLineTextBox::InsertShown(const QString& front, const QString& back)
+{
+    setting = true;
+    document()->setUndoRedoEnabled(false);
+    QTextCursor c(document());
+    if (!front.isEmpty())
+        c.insertText(ToWidget(front));
+    if (!back.isEmpty()) {
+        c.movePosition(QTextCursor::End);
+        c.insertText(ToWidget(back));
+    }
+    document()->setUndoRedoEnabled(true);
+    shownKnown = false;
+    setting = false;
+}
+
+bool MultiLineTextBox::Pend(const QString& more, bool atEnd)
+{
+    if (!Growable(more, atEnd))
+        return false;
+    AddLogical(more, atEnd);
+    if (atEnd)
+        pendingBack.append(more);
+    else
+        pendingFront.prepend(more);
+    pendingCaretAtEnd = atEnd;
+    if (!pendingQueued) {
+        pendingQueued = true;
+        QMetaObject::invokeMethod(this, &MultiLineTextBox::ShowPending, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void MultiLineTextBox::ShowPending()
+{
+    if (!pendingQueued)
+        return;
+    pendingQueued = false;
+    if (pendingFront.isEmpty() && pendingBack.isEmpty())
+        return;   // the widget was changed meanwhile and holds the text
+    const QString front = std::exchange(pendingFront, QString());
+    const QString back = std::exchange(pendingBack, QString());
+    InsertShown(front, back);
+    if (pendingCaretAtEnd)
+        moveCursor(QTextCursor::End);
+    else
+        CaretToWidget(0);
+}
+
+void MultiLineTextBox::CaretToWidget(int widgetPosition)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(qBound(0, widgetPosition, document()->characterCount() - 1));
+    setTextCursor(c);
 }
 
 // Each CR LF of the text is one character in the widget; a lone CR or LF is one too.
 int MultiLineTextBox::SelStart() const
 {
-    const QString t = Text();
+    const_cast<MultiLineTextBox*>(this)->ShowPending();
     const int widgetPos = textCursor().selectionStart();
-    int i = 0;
-    for (int w = 0; w < widgetPos && i < t.size(); ++w)
-        i += t.mid(i, 2) == QLatin1String("\r\n") ? 2 : 1;
-    return i;
+    if (TextIsLogical())
+        return int(pairs.FromWidget(widgetPos));
+    // Typed by the user: mapped once for this call, with no allocation per character.
+    CrLfMap typed;
+    typed.Reset(FromWidget(toPlainText()));
+    return int(typed.FromWidget(widgetPos));
 }
 
 void MultiLineTextBox::SetSelStart(int position)
 {
-    const QString t = Text();
-    position = qBound(0, position, int(t.size()));
-    int widgetPos = 0;
-    for (int i = 0; i < position; ++widgetPos)
-        i += t.mid(i, 2) == QLatin1String("\r\n") && i + 1 < position ? 2 : 1;
-    QTextCursor c = textCursor();
-    c.setPosition(qMin(widgetPos, document()->characterCount() - 1));
-    setTextCursor(c);
+    ShowPending();
+    if (TextIsLogical()) {
+        position = qBound(0, position, int(logical.size()));
+        if (position == logical.size())
+            moveCursor(QTextCursor::End);
+        else
+            CaretToWidget(int(pairs.ToWidget(position)));
+    } else {
+        const QString t = FromWidget(toPlainText());
+        CrLfMap typed;
+        typed.Reset(t);
+        CaretToWidget(int(typed.ToWidget(qBound(0, position, int(t.size())))));
+    }
     ensureCursorVisible();
 }
 
