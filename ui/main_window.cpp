@@ -971,16 +971,11 @@ void FormMain::SetTextMessageFromMeText(const QString& text)
 void FormMain::SetTextMessageFromAdverText(const QString& text)
 {
     TextMessageFromAdver->SetText(text);
-    adverChatLength = int(text.size());
 }
 
 void FormMain::SetTextMessageFromAdverCaret(int position)
 {
-    // The end is where every received text puts it: no walk through a long text for that.
-    if (position >= adverChatLength)
-        TextMessageFromAdver->moveCursor(QTextCursor::End);
-    else
-        TextMessageFromAdver->SetSelStart(position);
+    TextMessageFromAdver->SetSelStart(position);
 }
 
 // ---- What the game rules read and write ----

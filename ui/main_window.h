@@ -179,7 +179,6 @@ private:
     Winsock* winsock = nullptr;
     NetPlay* net = nullptr;
     bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
-    int adverChatLength = 0;    // of the received chat text last shown
 
     QWidget* client = nullptr;
     QGroupBox* FrameNetParam = nullptr;

@@ -33,7 +33,39 @@ int CrLfLength(const QString& widgetText)
     return int(widgetText.size() + widgetText.count(QLatin1Char('\n')) + widgetText.count(QChar::ParagraphSeparator));
 }
 
+// Where a slice of text for the widget ends: at the first line break at or after n, a
+// CR LF kept whole, or at the end.
+qsizetype SliceEnd(const QString& text, qsizetype n)
+{
+    for (qsizetype i = qMax<qsizetype>(0, n - 1); i < text.size(); ++i) {
+        if (text.at(i) == u'\n')
+            return i + 1;
+        if (text.at(i) == u'\r')
+            return i + 1 < text.size() && text.at(i + 1) == u'\n' ? i + 2 : i + 1;
+    }
+    return text.size();
+}
+
 } // namespace
+
+// Characters in runs without a blank longer than a line can hold, the first run going on
+// one of `before` characters (counted already once it is longer than LongRun).
+qsizetype MultiLineTextBox::CountLongRuns(QStringView text, qsizetype before)
+{
+    qsizetype run = before, count = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+            continue;
+        }
+        ++run;
+        if (run == LongRun + 1)
+            count += before > LongRun ? 1 : run;
+        else if (run > LongRun + 1)
+            ++count;
+    }
+    return count;
+}
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -67,7 +99,6 @@ QString MultiLineTextBox::Text() const
 
 void MultiLineTextBox::SetText(const QString& text)
 {
-    ShowPending();
     if (text == Text())
         return;
     const QString old = logical;
@@ -80,31 +111,58 @@ void MultiLineTextBox::SetText(const QString& text)
         if (Growable(more, atEnd)) {
             // Set before the widget changes, for handlers of its change signal.
             AddLogical(more, atEnd);
-            InsertShown(atEnd ? QString() : more, atEnd ? more : QString());
-            CaretToWidget(0);
+            if (pendingQueued || (atEnd && more.size() > SliceChars)) {
+                // The widget is still taking an earlier text, or this is a long one: in slices.
+                if (atEnd)
+                    pendingBack.append(more);
+                else
+                    pendingFront.prepend(more);
+                pendingCaretAtEnd = false;
+                QueuePending();
+            } else {
+                InsertShown(atEnd ? QString() : more, atEnd ? more : QString());
+                CaretToWidget(0);
+            }
             return;
         }
     }
     // Set before the widget changes, for handlers of its change signal.
     logical = text;
     pairs.Reset(logical);
+    longRunChars = CountLongRuns(text, 0);
+    pendingFront.clear();
+    pendingBack.clear();
     edited = false;
     setting = true;
-    setPlainText(ToWidget(text));
-    shown = toPlainText();
-    shownKnown = true;
+    if (WrapFits())
+        document()->clear();   // no layout of the old text in the new mode
+    // A long text goes into the widget in slices, one per turn of the event loop, each
+    // ending at a line break, so that a peer's paste of thousands of lines does not stop
+    // the window; Text() and the caret have it whole at once.
+    const qsizetype cut = isReadOnly() ? SliceEnd(text, SliceChars) : text.size();
+    setPlainText(ToWidget(cut < text.size() ? text.left(cut) : text));
+    if (cut < text.size()) {
+        pendingBack = text.mid(cut);
+        pendingCaretAtEnd = false;
+        QueuePending();
+        shownKnown = false;
+    } else {
+        shown = toPlainText();
+        shownKnown = true;
+    }
     setting = false;
 }
 
 void MultiLineTextBox::clear()
 {
-    ShowPending();
+    ShowPending(true);
     QPlainTextEdit::clear();
 }
 
 void MultiLineTextBox::setPlainText(const QString& text)
 {
-    ShowPending();
+    if (!setting)
+        ShowPending(true);
     QPlainTextEdit::setPlainText(text);
 }
 
@@ -134,6 +192,16 @@ bool MultiLineTextBox::Growable(const QString& more, bool atEnd) const
 
 void MultiLineTextBox::AddLogical(const QString& more, bool atEnd)
 {
+    // Runs of the new part only; at the end it may go on the run the old text ends with.
+    qsizetype tail = 0;
+    if (atEnd) {
+        while (tail <= LongRun && tail < logical.size() && !logical.at(logical.size() - 1 - tail).isSpace())
+            ++tail;
+    }
+    longRunChars += CountLongRuns(more, tail);
+    const bool wasSetting = std::exchange(setting, true);
+    WrapFits();
+    setting = wasSetting;
     if (atEnd) {
         pairs.Append(logical.size(), more);
         logical.append(more);
@@ -171,14 +239,19 @@ bool MultiLineTextBox::Pend(const QString& more, bool atEnd)
     else
         pendingFront.prepend(more);
     pendingCaretAtEnd = atEnd;
-    if (!pendingQueued) {
-        pendingQueued = true;
-        QMetaObject::invokeMethod(this, &MultiLineTextBox::ShowPending, Qt::QueuedConnection);
-    }
+    QueuePending();
     return true;
 }
 
-void MultiLineTextBox::ShowPending()
+void MultiLineTextBox::QueuePending()
+{
+    if (pendingQueued)
+        return;
+    pendingQueued = true;
+    QMetaObject::invokeMethod(this, [this] { ShowPending(false); }, Qt::QueuedConnection);
+}
+
+void MultiLineTextBox::ShowPending(bool all)
 {
     if (!pendingQueued)
         return;
@@ -186,12 +259,35 @@ void MultiLineTextBox::ShowPending()
     if (pendingFront.isEmpty() && pendingBack.isEmpty())
         return;   // the widget was changed meanwhile and holds the text
     const QString front = std::exchange(pendingFront, QString());
-    const QString back = std::exchange(pendingBack, QString());
+    QString back;
+    const qsizetype cut = all ? pendingBack.size() : SliceEnd(pendingBack, SliceChars);
+    if (cut < pendingBack.size()) {
+        back = pendingBack.left(cut);
+        pendingBack.remove(0, cut);
+    } else {
+        back = std::exchange(pendingBack, QString());
+    }
     InsertShown(front, back);
     if (pendingCaretAtEnd)
         moveCursor(QTextCursor::End);
     else
         CaretToWidget(0);
+    if (!pendingBack.isEmpty())
+        QueuePending();
+}
+
+// The mode of wrapping for the text held. Qt's default, at a word boundary or else
+// anywhere, looks ahead for a boundary on every line of a word too long for one: a
+// 65 000-character word took a second. Where the text holds more than a little of such
+// words, they are broken anywhere, as a long word always is. True when it changed.
+bool MultiLineTextBox::WrapFits()
+{
+    const QTextOption::WrapMode wanted =
+        longRunChars > LongRunBudget ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() == wanted)
+        return false;
+    setWordWrapMode(wanted);
+    return true;
 }
 
 void MultiLineTextBox::CaretToWidget(int widgetPosition)
@@ -204,7 +300,9 @@ void MultiLineTextBox::CaretToWidget(int widgetPosition)
 // Each CR LF of the text is one character in the widget; a lone CR or LF is one too.
 int MultiLineTextBox::SelStart() const
 {
-    const_cast<MultiLineTextBox*>(this)->ShowPending();
+    if (pendingQueued && pendingCaretAtEnd)
+        return int(logical.size());
+    const_cast<MultiLineTextBox*>(this)->ShowPending(true);
     const int widgetPos = textCursor().selectionStart();
     if (TextIsLogical())
         return int(pairs.FromWidget(widgetPos));
@@ -216,13 +314,15 @@ int MultiLineTextBox::SelStart() const
 
 void MultiLineTextBox::SetSelStart(int position)
 {
-    ShowPending();
+    if (TextIsLogical() && position >= logical.size()) {
+        // The end also of what the widget takes in later turns.
+        moveCursor(QTextCursor::End);
+        pendingCaretAtEnd = true;
+        return;
+    }
+    ShowPending(true);
     if (TextIsLogical()) {
-        position = qBound(0, position, int(logical.size()));
-        if (position == logical.size())
-            moveCursor(QTextCursor::End);
-        else
-            CaretToWidget(int(pairs.ToWidget(position)));
+        CaretToWidget(int(pairs.ToWidget(qMax(0, position))));
     } else {
         const QString t = FromWidget(toPlainText());
         CrLfMap typed;

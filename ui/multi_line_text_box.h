@@ -56,7 +56,13 @@ private:
     void InsertShown(const QString& front, const QString& back);
     bool Pend(const QString& more, bool atEnd);
     void CaretToWidget(int widgetPosition);
-    void ShowPending();
+    void ShowPending(bool all);
+    void QueuePending();
+    bool WrapFits();
+    static qsizetype CountLongRuns(QStringView text, qsizetype before);
+    static constexpr qsizetype SliceChars = 8192;
+    static constexpr qsizetype LongRun = 32;          // more than a line of the box holds
+    static constexpr qsizetype LongRunBudget = 2048;
     int Room() const;
     QString Fitting(const QString& text) const;
 
@@ -70,5 +76,6 @@ private:
     QString pendingBack;
     bool pendingCaretAtEnd = false;
     bool pendingQueued = false;
+    qsizetype longRunChars = 0;   // in logical, by CountLongRuns
     int maxLen = 0;
 };

@@ -30,6 +30,7 @@ private slots:
     void caretMapsCrLf_data();
     void caretMapsCrLf();
     void logLinesReachTheWidgetByTurn();
+    void longTextReachesTheWidgetInSlices();
 };
 
 void TextBoxesTest::keyFilter_data()
@@ -326,4 +327,34 @@ void TextBoxesTest::logLinesReachTheWidgetByTurn()
     QApplication::processEvents();
     QCOMPARE(log.blockCount(), 2);
     QCOMPARE(log.SelStart(), 6);
+}
+
+void TextBoxesTest::longTextReachesTheWidgetInSlices()
+{
+    // A received chat of the longest length: Text() and the caret have it at once, the
+    // widget in slices ending at line breaks; a text growing meanwhile joins the slices.
+    const QString breaks = QString(QStringLiteral("\r\n")).repeated(32000) + QStringLiteral("\r\nend");
+    const QString word = QString(65500, u'ж');
+    const QString mixed = QString(QStringLiteral("ab\rc\n\r\n")).repeated(9000);
+    for (const QString& text : {breaks, word, mixed}) {
+        MultiLineTextBox box;
+        box.setReadOnly(true);
+        box.SetText(QStringLiteral("old"));
+        box.SetText(text);
+        box.SetSelStart(int(text.size()));
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(box.SelStart(), int(text.size()));
+        box.SetText(text + QStringLiteral("!"));
+        box.SetSelStart(int(text.size()) + 1);
+        for (int turn = 0; turn < 100; ++turn)
+            QApplication::processEvents();
+        QString shown = text + QStringLiteral("!");
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(u'\r', u'\n');
+        QCOMPARE(box.toPlainText(), shown);
+        QVERIFY(box.textCursor().atEnd());
+        // Words too long for a line are broken anywhere; Qt's default looks for a word
+        // boundary on every line of them, a second for this one word.
+        QCOMPARE(box.wordWrapMode(), text == word ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
 }
