@@ -10,8 +10,10 @@
 #include "support/twips.h"
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
+#include "ui/font_on_show.h"
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
+#include "ui/window_icon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -129,9 +131,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     Q_INIT_RESOURCE(ui_resources);
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppTitle());
-    QIcon icon(QStringLiteral(":/icons/tsifrolov.png"));
-    icon.addFile(QStringLiteral(":/icons/tsifrolov-64.png"));
-    setWindowIcon(icon);
+    setWindowIcon(WindowIcon());
     // A fixed single border with a minimise button and a close box, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -270,7 +270,7 @@ void FormMain::BuildControls()
                          TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
     TextGameNew = Place(new DigitLineEdit(u'0', u'9', 8, FrameGameNew), QStringLiteral("TextGameNew"),
                         TwipsRect(840, 960, 1395, 345));
-    TextGameNew->setFont(bold);
+    SetFontWhenShown(TextGameNew, bold);
     SetTextColor(TextGameNew, ColorFromValue(0x00FF0000, palette()));
     connect(TextGameNew, &QLineEdit::textChanged, this, &FormMain::TextGameNew_Change);
     CommandGameNew = NewButton(FrameGameNew, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
@@ -280,26 +280,26 @@ void FormMain::BuildControls()
     TextMeNum = Place(new QLineEdit(FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
     TextMeNum->setMaxLength(8);
     TextMeNum->setReadOnly(true);
-    TextMeNum->setFont(bold);
+    SetFontWhenShown(TextMeNum, bold);
     Label1[0] = NewLabel(FrameMe, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
     TextFromAdver = Place(new MultiLineTextBox(FrameMe), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
     TextFromAdver->setReadOnly(true);
-    TextFromAdver->setFont(bold);
+    SetFontWhenShown(TextFromAdver, bold);
 
     FrameAdver = NewFrame(client, "FrameAdver", QStringLiteral("Вы разгадываете "), TwipsRect(3240, 120, 3075, 4515));
     TextSetNum = Place(new DigitLineEdit(u'0', u'9', 8, FrameAdver), QStringLiteral("TextSetNum"),
                        TwipsRect(180, 300, 1395, 315));
-    TextSetNum->setFont(bold);
+    SetFontWhenShown(TextSetNum, bold);
     CommandSet = NewButton(FrameAdver, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
     connect(CommandSet, &QPushButton::clicked, this, &FormMain::CommandSet_Click);
     TextFromMe = Place(new MultiLineTextBox(FrameAdver), QStringLiteral("TextFromMe"), TwipsRect(180, 660, 2715, 3675));
     TextFromMe->setReadOnly(true);
-    TextFromMe->setFont(bold);
+    SetFontWhenShown(TextFromMe, bold);
 
     FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
     TextIPMe = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
     TextIPMe->setReadOnly(true);
-    TextIPMe->setFont(bold);
+    SetFontWhenShown(TextIPMe, bold);
     SetTextColor(TextIPMe, ColorFromValue(0x00FF0000, palette()));
     Label4 = NewLabel(FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
                       TwipsRect(2160, 360, 2115, 255));
@@ -314,7 +314,7 @@ void FormMain::BuildControls()
         });
     }
     TextIPAdver = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
-    TextIPAdver->setFont(bold);
+    SetFontWhenShown(TextIPAdver, bold);
     SetTextColor(TextIPAdver, ColorFromValue(0x00FF0000, palette()));
     TextIPAdver->hide();
     Label3 = NewLabel(FrameNetParam, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
@@ -323,7 +323,7 @@ void FormMain::BuildControls()
     TextLenOfNum = Place(new DigitLineEdit(u'1', u'8', 1, FrameNetParam), QStringLiteral("TextLenOfNum"),
                          TwipsRect(2520, 1080, 315, 345));
     TextLenOfNum->setText(QStringLiteral("4"));
-    TextLenOfNum->setFont(bold);
+    SetFontWhenShown(TextLenOfNum, bold);
     SetTextColor(TextLenOfNum, ColorFromValue(0x00FF0000, palette()));
     Label5 = NewLabel(FrameNetParam, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"),
                       TwipsRect(2940, 1140, 1275, 255));
