@@ -11,6 +11,7 @@
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
+#include "ui/frame_extents.h"
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/window_icon.h"
@@ -521,6 +522,13 @@ void FormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     TakeFrameWidth();
     if (!shownOnce) {
+        // Still unmapped: where the manager tells its frame now, the first mapped size is
+        // the final one and the window is not resized a moment later.
+        managerFrame = FrameExtentsBeforeMapping(this);
+        if (!managerFrame.isNull()) {
+            frameWidthPx = managerFrame.left() + managerFrame.right();
+            SetOuterWidth(outerWidthTwips);
+        }
         shownOnce = true;
         CentreOnScreen();
     }
@@ -533,7 +541,7 @@ void FormMain::CentreOnScreen()
     if (!s)
         return;
     const QRect avail = s->availableGeometry();
-    const QRect outer = frameGeometry();
+    const QRect outer = frameGeometry() != geometry() ? frameGeometry() : geometry().marginsAdded(managerFrame);
     centredWithFrame = outer != geometry();
     move(avail.x() + (avail.width() - outer.width()) / 2, avail.y() + (avail.height() - outer.height()) / 2);
 }
@@ -550,7 +558,8 @@ void FormMain::TakeFrameWidth()
         return;
     const QMargins frame = windowHandle()->frameMargins();
     const int fw = qMax(0, frame.left() + frame.right());
-    if (fw != frameWidthPx) {
+    // Right after mapping Qt may not know yet the frame the manager has told already.
+    if (fw != frameWidthPx && !(fw == 0 && !managerFrame.isNull())) {
         frameWidthPx = fw;
         SetOuterWidth(outerWidthTwips);
         // Where the window manager frames the window only after mapping, the first

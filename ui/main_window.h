@@ -170,6 +170,7 @@ private:
     int frameWidthPx = 0;       // left plus right border, known once shown
     bool shownOnce = false;
     bool centredWithFrame = false;   // centred once the outer size was known
+    QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
