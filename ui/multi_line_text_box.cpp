@@ -354,6 +354,14 @@ QString MultiLineTextBox::Fitting(const QString& text) const
     return ToWidget(crlf.left(cut));
 }
 
+// A hidden box is not laid out, so a text received while its frame was hidden showed its
+// start: the caret is made visible when the box is.
+void MultiLineTextBox::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    ensureCursorVisible();
+}
+
 void MultiLineTextBox::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);

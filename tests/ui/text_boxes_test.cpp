@@ -31,6 +31,7 @@ private slots:
     void caretMapsCrLf();
     void logLinesReachTheWidgetByTurn();
     void longTextReachesTheWidgetInSlices();
+    void textSetWhileHiddenShowsItsEnd();
 };
 
 void TextBoxesTest::keyFilter_data()
@@ -356,5 +357,31 @@ void TextBoxesTest::longTextReachesTheWidgetInSlices()
         // Words too long for a line are broken anywhere; Qt's default looks for a word
         // boundary on every line of them, a second for this one word.
         QCOMPARE(box.wordWrapMode(), text == word ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+}
+
+void TextBoxesTest::textSetWhileHiddenShowsItsEnd()
+{
+    // A chat received while its frame is hidden in a shown window: once the frame is shown,
+    // the box shows the end.
+    for (const QString& text : {QString(QStringLiteral("строка\r\n")).repeated(50) + QStringLiteral("конец"),
+                                QString(6000, u'ж')}) {
+        QWidget window;
+        window.resize(220, 140);
+        auto* frame = new QWidget(&window);
+        frame->setGeometry(0, 0, 200, 120);
+        frame->hide();
+        auto* box = new MultiLineTextBox(frame);
+        box->setReadOnly(true);
+        box->setGeometry(0, 0, 180, 109);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->SetText(text);
+        box->SetSelStart(int(text.size()));
+        QApplication::processEvents();
+        frame->show();
+        QApplication::processEvents();
+        QVERIFY(box->verticalScrollBar()->value() > 0);
+        QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
     }
 }
