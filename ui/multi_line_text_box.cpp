@@ -132,6 +132,7 @@ void MultiLineTextBox::SetText(const QString& text)
     longRunChars = CountLongRuns(text, 0);
     pendingFront.clear();
     pendingBack.clear();
+    pendingCaretAtEnd = false;   // where setting the text puts it
     edited = false;
     setting = true;
     if (WrapFits())
@@ -300,7 +301,7 @@ void MultiLineTextBox::CaretToWidget(int widgetPosition)
 // Each CR LF of the text is one character in the widget; a lone CR or LF is one too.
 int MultiLineTextBox::SelStart() const
 {
-    if (pendingQueued && pendingCaretAtEnd)
+    if (pendingQueued && pendingCaretAtEnd && !(pendingFront.isEmpty() && pendingBack.isEmpty()))
         return int(logical.size());
     const_cast<MultiLineTextBox*>(this)->ShowPending(true);
     const int widgetPos = textCursor().selectionStart();
