@@ -11,7 +11,6 @@
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
-#include "ui/frame_extents.h"
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/window_icon.h"
@@ -148,6 +147,8 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     BuildControls();
     SetUpAccessibility(this);
     Load();
+    // Answered by the window manager while the program goes on to its first show.
+    frameQuery.Ask(this);
 
 #if QT_CONFIG(sessionmanager)
     // Qt 6 no longer closes the windows when the session ends (log-off, shutdown), so the
@@ -524,7 +525,7 @@ void FormMain::showEvent(QShowEvent* event)
     if (!shownOnce) {
         // Still unmapped: where the manager tells its frame now, the first mapped size is
         // the final one and the window is not resized a moment later.
-        managerFrame = FrameExtentsBeforeMapping(this);
+        managerFrame = frameQuery.Answer();
         if (!managerFrame.isNull()) {
             frameWidthPx = managerFrame.left() + managerFrame.right();
             SetOuterWidth(outerWidthTwips);

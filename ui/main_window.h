@@ -7,6 +7,7 @@
 #include "support/app_identity.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
+#include "ui/frame_extents.h"
 #include "ui/message_box.h"
 
 #include <QMainWindow>
@@ -170,6 +171,7 @@ private:
     int frameWidthPx = 0;       // left plus right border, known once shown
     bool shownOnce = false;
     bool centredWithFrame = false;   // centred once the outer size was known
+    FrameExtentsQuery frameQuery;
     QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
     QPushButton* defaultButton = nullptr;
