@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
     for (const bool onTop : {false, true}) {
         // Three fresh windows; the median of each figure.
         std::vector<LogLineCosts> runs;
+        runs.reserve(3);
         for (int r = 0; r < 3; ++r) {
             WindowCopy copy(true, FreeLoopbackPort());
             runs.push_back(MeasureLogLines(copy, onTop, ks));

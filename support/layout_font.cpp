@@ -13,7 +13,7 @@ QString ResolveLayoutFamily()
     // three times the time.
     for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
                                "Nimbus Sans [UKWN]", "Nimbus Sans"}) {
-        const QString name = QLatin1String(family);
+        QString name = QLatin1String(family);
         if (!QFontDatabase::styles(name).isEmpty())
             return name;
     }

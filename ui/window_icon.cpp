@@ -14,9 +14,9 @@ void AddPixels(QIcon& icon, const QString& path)
     const QByteArray pixels = QResource(path).uncompressedData();
     // A square image of four bytes a pixel.
     const int side = int(std::lround(std::sqrt(double(pixels.size()) / 4)));
-    if (side == 0 || side * side * 4 != pixels.size())
+    if (side == 0 || qsizetype(side) * side * 4 != pixels.size())
         return;
-    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, qsizetype(side) * 4,
                        QImage::Format_RGBA8888_Premultiplied);
     icon.addPixmap(QPixmap::fromImage(image));   // a deep copy
 }
