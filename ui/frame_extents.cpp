@@ -83,10 +83,10 @@ void FrameExtentsQuery::Ask(QWidget* topLevel)
     asked.start();
 }
 
-QMargins FrameExtentsQuery::Answer()
+QMargins FrameExtentsQuery::Answer(const QWidget* topLevel)
 {
     Xcb x;
-    if (!window || !x.Load())
+    if (!window || topLevel->internalWinId() != window || !x.Load())
         return {};
     // The manager answers by setting the property; one that lists the request but never
     // answers costs this wait once, at start-up.
@@ -103,7 +103,7 @@ QMargins FrameExtentsQuery::Answer()
 
 void FrameExtentsQuery::Ask(QWidget*) {}
 
-QMargins FrameExtentsQuery::Answer()
+QMargins FrameExtentsQuery::Answer(const QWidget*)
 {
     return {};
 }

@@ -15,7 +15,8 @@ class QWidget;
 class FrameExtentsQuery {
 public:
     void Ask(QWidget* window);
-    QMargins Answer();
+    // Of the same window; empty at once if its native window was made anew meanwhile.
+    QMargins Answer(const QWidget* window);
 
 private:
     unsigned window = 0;   // the native window asked for, 0 when nothing was asked

@@ -525,7 +525,7 @@ void FormMain::showEvent(QShowEvent* event)
     if (!shownOnce) {
         // Still unmapped: where the manager tells its frame now, the first mapped size is
         // the final one and the window is not resized a moment later.
-        managerFrame = frameQuery.Answer();
+        managerFrame = frameQuery.Answer(this);
         if (!managerFrame.isNull()) {
             frameWidthPx = managerFrame.left() + managerFrame.right();
             SetOuterWidth(outerWidthTwips);
