@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Receiving one chat message of 65 500 characters in the real window (decoding, boundaries,
-// replacing the received box's text, caret to the end) against a bare
-// QPlainTextEdit::setPlainText of the same text into a box of the same size and font.
+// Receiving a chat message of 65 500 characters in the real window (decoding, boundaries,
+// replacing the received box's text, caret to the end, and the event-loop turns until the
+// box shows it all), per shape of the text, against a bare QPlainTextEdit::setPlainText of
+// the same text into a box of the same size and font. The figure is the worst event-loop
+// stall: the longest single piece of work before the window can answer again.
 
-#include "bench/net_long_chat.h"
+#include "bench/chat_shapes.h"
 #include "net/net_play.h"
 #include "net/wire_codec.h"
 #include "tests/net/window_copy.h"
@@ -13,15 +15,42 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
-double Median(std::vector<qint64> v)
+
+double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]);
+    return v[v.size() / 2];
 }
+
+// The longest of: the work itself, and each turn of the event loop after it until done().
+double WorstStallMs(const std::function<void()>& work, const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    double worst = double(t.nsecsElapsed()) / 1e6;
+    for (int turn = 0; turn < 1000; ++turn) {
+        t.start();
+        QApplication::processEvents();
+        worst = std::max(worst, double(t.nsecsElapsed()) / 1e6);
+        if (done())
+            break;
+    }
+    return worst;
 }
+
+QString Shown(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,42 +64,58 @@ int main(int argc, char* argv[])
     GameRules rules(g, form);
     Winsock sock;
     NetPlay net(g, rules, sock, form, form);
+    MultiLineTextBox* box = copy.Received();
 
     QPlainTextEdit bare;
     bare.setReadOnly(true);
-    bare.setFont(copy.Received()->font());
-    bare.resize(copy.Received()->size());
+    bare.setFont(box->font());
+    bare.resize(box->size());
     bare.show();
     QApplication::processEvents();
 
-    // Two texts in turn, so that every replacement really changes the box.
-    const QString texts[2] = {LongChat(u'а'), LongChat(u'б')};
-    QByteArray wire[2];
-    for (int i = 0; i < 2; ++i)
-        wire[i] = WireCodec::Encode(u"TTT"_qs + texts[i]);
-
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 60;
-    std::vector<qint64> bareNs, oursNs;
-    QElapsedTimer t;
-    for (int i = 0; i < rounds + 4; ++i) {
-        t.start();
-        bare.setPlainText(texts[i % 2]);
-        const qint64 b = t.nsecsElapsed();
-        t.start();
-        net.Receive(WireCodec::Decode(wire[i % 2]));
-        const qint64 o = t.nsecsElapsed();
-        if (i >= 4) {  // the first rounds warm caches and fonts
-            bareNs.push_back(b);
-            oursNs.push_back(o);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const std::vector<ChatShape> shapes[2] = {ChatShapes(u'а'), ChatShapes(u'б')};
+    int failed = 0;
+    const auto report = [&](const char* name, const std::vector<double>& ours, const std::vector<double>& base) {
+        const double o = Median(ours), b = Median(base);
+        std::printf("chat receipt, 65500 characters, %-22s worst stall %6.2f ms against bare setPlainText %7.2f ms, "
+                    "ratio %.2f (target: stall <= 50 ms)\n",
+                    name, o, b, o / b);
+        if (o > 50)
+            failed = 2;
+    };
+    for (size_t s = 0; s < shapes[0].size(); ++s) {
+        for (const int pieces : {1, 4}) {
+            if (pieces == 4 && s != 0)
+                continue;   // pieces matter for the receiver, not for the shape
+            std::vector<double> ours, base;
+            for (int i = 0; i < rounds + 2; ++i) {
+                const QString& text = shapes[i % 2][s].text;
+                const QString shown = Shown(text);
+                const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
+                const double b = WorstStallMs([&] { bare.setPlainText(shown); }, [] { return true; });
+                // Each piece as its own arrival, the window turning between them.
+                double o = 0;
+                const qsizetype step = (wire.size() + pieces - 1) / pieces;
+                for (int p = 0; p < pieces; ++p) {
+                    const QByteArray piece = wire.mid(p * step, step);
+                    o = std::max(o, WorstStallMs([&] { net.Receive(WireCodec::Decode(piece)); },
+                                                 [&] { return p + 1 < pieces || box->toPlainText().size() == shown.size(); }));
+                }
+                if (box->Text() != text || box->toPlainText() != shown || !box->textCursor().atEnd()) {
+                    std::fprintf(stderr, "the received box does not hold the %s text sent, caret at the end\n",
+                                 shapes[0][s].name);
+                    return 1;
+                }
+                if (i >= 2) {  // the first rounds warm caches and fonts
+                    ours.push_back(o);
+                    base.push_back(b);
+                }
+            }
+            const QString name = QString::fromLatin1(shapes[0][s].name)
+                + (pieces > 1 ? QStringLiteral(", 4 pieces:") : QStringLiteral(":"));
+            report(qPrintable(name), ours, base);
         }
-        QApplication::processEvents();
     }
-    if (copy.Received()->toPlainText() != bare.toPlainText() || !copy.Received()->textCursor().atEnd()) {
-        std::fprintf(stderr, "the received box does not hold the text sent, caret at the end\n");
-        return 1;
-    }
-    const double ratio = Median(oursNs) / Median(bareNs);
-    std::printf("chat receipt, 65500 characters: %.2f ms against bare setPlainText %.2f ms, ratio %.2f (target <= 1.5)\n",
-                Median(oursNs) / 1e6, Median(bareNs) / 1e6, ratio);
-    return ratio <= 1.5 ? 0 : 2;
+    return failed;
 }

@@ -67,9 +67,9 @@ int main(int argc, char* argv[])
         bareKb.push_back(b.peakKb);
     }
     const double gm = Median(gameMs), bm = Median(bareMs), gk = Median(gameKb), bk = Median(bareKb);
-    std::printf("startup to first paint: game %.1f ms, bare window %.1f ms, ratio %.2f (target <= 1.2)\n",
+    std::printf("startup to first paint: game %.1f ms, bare window %.1f ms, ratio %.2f (target <= 1.1)\n",
                 gm, bm, bm > 0 ? gm / bm : 0.0);
-    std::printf("peak memory:            game %.0f KB, bare window %.0f KB, ratio %.2f (target <= 1.2)\n",
+    std::printf("peak memory:            game %.0f KB, bare window %.0f KB, ratio %.2f (target <= 1.05)\n",
                 gk, bk, bk > 0 ? gk / bk : 0.0);
     return 0;
 }

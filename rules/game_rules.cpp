@@ -74,14 +74,11 @@ void GameRules::SubmitGuess()
 
 void GameRules::ShowLogLine(LogBox box, const QString& line)
 {
-    if (w.LatestMoveOnTop()) {
-        w.SetLogText(box, line + w.LogText(box));
-    } else {
-        const QString text = w.LogText(box) + line;
-        w.SetLogText(box, text);
-        // Caret at the end scrolls the box to the new line.
-        w.SetLogCaret(box, static_cast<int>(text.size()));
-    }
+    // At the bottom the caret goes to the end, so the box scrolls to the new line.
+    if (w.LatestMoveOnTop())
+        w.PrependLogLine(box, line);
+    else
+        w.AppendLogLine(box, line);
 }
 
 void GameRules::RecordAdverMove(const QString& guess)

@@ -26,6 +26,16 @@ public:
     virtual QString LogText(LogBox box) const = 0;
     virtual void SetLogText(LogBox box, const QString& text) = 0;
     virtual void SetLogCaret(LogBox box, int position) = 0;
+    // A new line before the text (caret as setting the text leaves it), or after it with
+    // the caret at the new end. A window may keep its text in step at a cost independent
+    // of the log's length; these defaults say what that must amount to.
+    virtual void PrependLogLine(LogBox box, const QString& line) { SetLogText(box, line + LogText(box)); }
+    virtual void AppendLogLine(LogBox box, const QString& line)
+    {
+        const QString text = LogText(box) + line;
+        SetLogText(box, text);
+        SetLogCaret(box, static_cast<int>(text.size()));
+    }
 
     virtual void SetStatus(const QString& text) = 0;        // LabelStatus(0)
     virtual void SetMoveCounter(const QString& text) = 0;   // LabelStatus(1)

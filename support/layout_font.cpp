@@ -8,15 +8,15 @@ namespace {
 
 QString ResolveLayoutFamily()
 {
-    // A family found at several foundries is listed once per foundry, as "Name [foundry]".
-    QStringList installed = QFontDatabase::families();
-    for (QString& name : installed)
-        name = name.section(QStringLiteral(" ["), 0, 0);
-    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", "Nimbus Sans"}) {
-        for (const QString& name : installed) {
-            if (name.compare(QLatin1String(family), Qt::CaseInsensitive) == 0)
-                return name;
-        }
+    // Asked family by family: listing every installed family cost about 3 ms of each start.
+    // Debian's URW fonts give Nimbus Sans both as OpenType (foundry UKWN) and as Type 1
+    // (foundry urw); Qt takes the Type 1 face unless told the foundry, and it loads in
+    // three times the time.
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
+                               "Nimbus Sans [UKWN]", "Nimbus Sans"}) {
+        QString name = QLatin1String(family);
+        if (!QFontDatabase::styles(name).isEmpty())
+            return name;
     }
     return QGuiApplication::font().family();
 }

@@ -12,10 +12,12 @@
 #include "support/twips.h"
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
+#include "ui/font_on_show.h"
 #include "ui/line_control.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/server_list.h"
 #include "ui/read_only_box.h"
+#include "ui/window_icon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -136,9 +138,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     Q_INIT_RESOURCE(ui_resources);
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(AppTitle());
-    QIcon icon(QStringLiteral(":/icons/tsifrolov.png"));
-    icon.addFile(QStringLiteral(":/icons/tsifrolov-64.png"));
-    setWindowIcon(icon);
+    setWindowIcon(WindowIcon());
     // A fixed single border with a minimise button and a close box, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -154,6 +154,8 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     BuildControls();
     SetUpAccessibility(this);
     Load();
+    // Answered by the window manager while the program goes on to its first show.
+    frameQuery.Ask(this);
 
     // Servers on the local network: a listening one announces itself until a client comes or
     // it stops; the client's address box offers those it sees.
@@ -307,7 +309,7 @@ void FormMain::BuildControls()
                          TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
     TextGameNew = Place(new DigitLineEdit(u'0', u'9', 8, FrameGameNew), QStringLiteral("TextGameNew"),
                         TwipsRect(840, 960, 1395, 345));
-    TextGameNew->setFont(bold);
+    SetFontWhenShown(TextGameNew, bold);
     SetTextColor(TextGameNew, ColorFromValue(0x00FF0000, palette()));
     connect(TextGameNew, &QLineEdit::textChanged, this, &FormMain::TextGameNew_Change);
     CommandGameNew = NewButton(FrameGameNew, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
@@ -317,26 +319,26 @@ void FormMain::BuildControls()
     TextMeNum = Place(new ReadOnlyTextBox(FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
     TextMeNum->setMaxLength(8);
     TextMeNum->setReadOnly(true);
-    TextMeNum->setFont(bold);
+    SetFontWhenShown(TextMeNum, bold);
     Label1[0] = NewLabel(FrameMe, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
     TextFromAdver = Place(new MultiLineTextBox(FrameMe), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
     TextFromAdver->setReadOnly(true);
-    TextFromAdver->setFont(bold);
+    SetFontWhenShown(TextFromAdver, bold);
 
     FrameAdver = NewFrame(client, "FrameAdver", QStringLiteral("Вы разгадываете "), TwipsRect(3240, 120, 3075, 4515));
     TextSetNum = Place(new DigitLineEdit(u'0', u'9', 8, FrameAdver), QStringLiteral("TextSetNum"),
                        TwipsRect(180, 300, 1395, 315));
-    TextSetNum->setFont(bold);
+    SetFontWhenShown(TextSetNum, bold);
     CommandSet = NewButton(FrameAdver, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
     connect(CommandSet, &QPushButton::clicked, this, &FormMain::CommandSet_Click);
     TextFromMe = Place(new MultiLineTextBox(FrameAdver), QStringLiteral("TextFromMe"), TwipsRect(180, 660, 2715, 3675));
     TextFromMe->setReadOnly(true);
-    TextFromMe->setFont(bold);
+    SetFontWhenShown(TextFromMe, bold);
 
     FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
     TextIPMe = Place(new ReadOnlyTextBox(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
     TextIPMe->setReadOnly(true);
-    TextIPMe->setFont(bold);
+    SetFontWhenShown(TextIPMe, bold);
     SetTextColor(TextIPMe, ColorFromValue(0x00FF0000, palette()));
     Label4 = NewLabel(FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
                       TwipsRect(2160, 360, 2115, 255));
@@ -351,7 +353,7 @@ void FormMain::BuildControls()
         });
     }
     TextIPAdver = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
-    TextIPAdver->setFont(bold);
+    SetFontWhenShown(TextIPAdver, bold);
     // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
     TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
     SetTextColor(TextIPAdver, ColorFromValue(0x00FF0000, palette()));
@@ -362,7 +364,7 @@ void FormMain::BuildControls()
     TextLenOfNum = Place(new DigitLineEdit(u'1', u'8', 1, FrameNetParam), QStringLiteral("TextLenOfNum"),
                          TwipsRect(2520, 1080, 315, 345));
     TextLenOfNum->setText(QStringLiteral("4"));
-    TextLenOfNum->setFont(bold);
+    SetFontWhenShown(TextLenOfNum, bold);
     SetTextColor(TextLenOfNum, ColorFromValue(0x00FF0000, palette()));
     Label5 = NewLabel(FrameNetParam, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"),
                       TwipsRect(2940, 1140, 1275, 255));
@@ -563,6 +565,13 @@ void FormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     TakeFrameWidth();
     if (!shownOnce) {
+        // Still unmapped: where the manager tells its frame now, the first mapped size is
+        // the final one and the window is not resized a moment later.
+        managerFrame = frameQuery.Answer(this);
+        if (!managerFrame.isNull()) {
+            frameWidthPx = managerFrame.left() + managerFrame.right();
+            SetOuterWidth(outerWidthTwips);
+        }
         shownOnce = true;
         CentreOnScreen();
     }
@@ -575,7 +584,7 @@ void FormMain::CentreOnScreen()
     if (!s)
         return;
     const QRect avail = s->availableGeometry();
-    const QRect outer = frameGeometry();
+    const QRect outer = frameGeometry() != geometry() ? frameGeometry() : geometry().marginsAdded(managerFrame);
     centredWithFrame = outer != geometry();
     move(avail.x() + (avail.width() - outer.width()) / 2, avail.y() + (avail.height() - outer.height()) / 2);
 }
@@ -592,7 +601,8 @@ void FormMain::TakeFrameWidth()
         return;
     const QMargins frame = windowHandle()->frameMargins();
     const int fw = qMax(0, frame.left() + frame.right());
-    if (fw != frameWidthPx) {
+    // Right after mapping Qt may not know yet the frame the manager has told already.
+    if (fw != frameWidthPx && !(fw == 0 && !managerFrame.isNull())) {
         frameWidthPx = fw;
         SetOuterWidth(outerWidthTwips);
         // Where the window manager frames the window only after mapping, the first
@@ -1014,16 +1024,11 @@ void FormMain::SetTextMessageFromMeText(const QString& text)
 void FormMain::SetTextMessageFromAdverText(const QString& text)
 {
     TextMessageFromAdver->SetText(text);
-    adverChatLength = int(text.size());
 }
 
 void FormMain::SetTextMessageFromAdverCaret(int position)
 {
-    // The end is where every received text puts it: no walk through a long text for that.
-    if (position >= adverChatLength)
-        TextMessageFromAdver->moveCursor(QTextCursor::End);
-    else
-        TextMessageFromAdver->SetSelStart(position);
+    TextMessageFromAdver->SetSelStart(position);
 }
 
 // ---- What the game rules read and write ----
@@ -1076,6 +1081,16 @@ void FormMain::SetLogText(LogBox box, const QString& text)
 void FormMain::SetLogCaret(LogBox box, int position)
 {
     Log(box)->SetSelStart(position);
+}
+
+void FormMain::PrependLogLine(LogBox box, const QString& line)
+{
+    Log(box)->PrependText(line);
+}
+
+void FormMain::AppendLogLine(LogBox box, const QString& line)
+{
+    Log(box)->AppendText(line);
 }
 
 void FormMain::SetStatus(const QString& text)

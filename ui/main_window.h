@@ -9,6 +9,7 @@
 #include "support/help_launcher.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
+#include "ui/frame_extents.h"
 #include "ui/message_box.h"
 
 #include <QMainWindow>
@@ -79,6 +80,8 @@ public:
     QString LogText(LogBox box) const override;
     void SetLogText(LogBox box, const QString& text) override;
     void SetLogCaret(LogBox box, int position) override;
+    void PrependLogLine(LogBox box, const QString& line) override;
+    void AppendLogLine(LogBox box, const QString& line) override;
     void SetStatus(const QString& text) override;
     void SetMoveCounter(const QString& text) override;
     bool CommandSetEnabled() const override;
@@ -177,6 +180,8 @@ private:
     int frameWidthPx = 0;       // left plus right border, known once shown
     bool shownOnce = false;
     bool centredWithFrame = false;   // centred once the outer size was known
+    FrameExtentsQuery frameQuery;
+    QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
@@ -186,7 +191,6 @@ private:
     Winsock* winsock = nullptr;
     NetPlay* net = nullptr;
     bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
-    int adverChatLength = 0;    // of the received chat text last shown
     QPointer<Discovery> discovery;
     ServerList* serverList = nullptr;
 

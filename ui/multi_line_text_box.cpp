@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 QString ToWidget(QString text)
@@ -31,27 +33,68 @@ int CrLfLength(const QString& widgetText)
     return int(widgetText.size() + widgetText.count(QLatin1Char('\n')) + widgetText.count(QChar::ParagraphSeparator));
 }
 
+// Where a slice of text for the widget ends: at the first line break at or after n, a
+// CR LF kept whole, or at the end.
+qsizetype SliceEnd(const QString& text, qsizetype n)
+{
+    for (qsizetype i = qMax<qsizetype>(0, n - 1); i < text.size(); ++i) {
+        if (text.at(i) == u'\n')
+            return i + 1;
+        if (text.at(i) == u'\r')
+            return i + 1 < text.size() && text.at(i + 1) == u'\n' ? i + 2 : i + 1;
+    }
+    return text.size();
+}
+
 } // namespace
+
+// Characters in runs without a blank longer than a line can hold, the first run going on
+// one of `before` characters (counted already once it is longer than LongRun).
+qsizetype MultiLineTextBox::CountLongRuns(QStringView text, qsizetype before)
+{
+    qsizetype run = before, count = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+            continue;
+        }
+        ++run;
+        if (run == LongRun + 1)
+            count += before > LongRun ? 1 : run;
+        else if (run > LongRun + 1)
+            ++count;
+    }
+    return count;
+}
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    // Changed other than through our calls (cleared, typed): the widget is the text now.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!setting)
-            edited = true;
+        if (setting)
+            return;
+        edited = true;
+        pendingFront.clear();
+        pendingBack.clear();
     });
+}
+
+// Whether Text() is the text last set by code. Only code changes a read-only box. An
+// editable one is compared with the widget, since its change signal comes before the
+// document's and so before edited is set.
+bool MultiLineTextBox::TextIsLogical() const
+{
+    if (isReadOnly() && !edited)
+        return true;
+    return shownKnown && toPlainText() == shown;
 }
 
 QString MultiLineTextBox::Text() const
 {
-    // Only code changes a read-only box. An editable one is read from the widget, since its
-    // change signal comes before the document's and so before edited is set.
-    if (isReadOnly() && !edited)
-        return logical;
-    const QString now = toPlainText();
-    return shownKnown && now == shown ? logical : FromWidget(now);
+    return TextIsLogical() ? logical : FromWidget(toPlainText());
 }
 
 void MultiLineTextBox::SetText(const QString& text)
@@ -59,58 +102,234 @@ void MultiLineTextBox::SetText(const QString& text)
     if (text == Text())
         return;
     const QString old = logical;
+    const bool grown = text.size() > old.size() && isReadOnly() && !edited;
     const qsizetype added = text.size() - old.size();
-    // The new part may not complete a CR LF that the old text began or ended.
-    const bool grown = isReadOnly() && !edited && added > 0;
-    const bool appended = grown && text.startsWith(old) && !(old.endsWith(u'\r') && text.at(old.size()) == u'\n');
-    const bool prepended = grown && !appended && text.endsWith(old)
-        && !(old.startsWith(u'\n') && text.at(added - 1) == u'\r');
+    for (const bool atEnd : {true, false}) {
+        if (!grown || !(atEnd ? text.startsWith(old) : text.endsWith(old)))
+            continue;
+        const QString more = atEnd ? text.mid(old.size()) : text.left(added);
+        if (Growable(more, atEnd)) {
+            // Set before the widget changes, for handlers of its change signal.
+            AddLogical(more, atEnd);
+            if (pendingQueued || (atEnd && more.size() > SliceChars)) {
+                // The widget is still taking an earlier text, or this is a long one: in slices.
+                if (atEnd)
+                    pendingBack.append(more);
+                else
+                    pendingFront.prepend(more);
+                pendingCaretAtEnd = false;
+                QueuePending();
+            } else {
+                InsertShown(atEnd ? QString() : more, atEnd ? more : QString());
+                CaretToWidget(0);
+            }
+            return;
+        }
+    }
     // Set before the widget changes, for handlers of its change signal.
     logical = text;
+    pairs.Reset(logical);
+    longRunChars = CountLongRuns(text, 0);
+    pendingFront.clear();
+    pendingBack.clear();
+    pendingCaretAtEnd = false;   // where setting the text puts it
     edited = false;
     setting = true;
-    if (appended || prepended) {
-        // A line added to a long move log: only the new line is laid out. Setting the whole
-        // text again costs time in its length, so a long run of moves slowed to a standstill.
-        document()->setUndoRedoEnabled(false);
-        QTextCursor c(document());
-        c.movePosition(appended ? QTextCursor::End : QTextCursor::Start);
-        c.insertText(ToWidget(appended ? text.mid(old.size()) : text.left(added)));
-        document()->setUndoRedoEnabled(true);
-        // Where setting the text puts the caret.
-        QTextCursor caret = textCursor();
-        caret.setPosition(0);
-        setTextCursor(caret);
+    if (WrapFits())
+        document()->clear();   // no layout of the old text in the new mode
+    // A long text goes into the widget in slices, one per turn of the event loop, each
+    // ending at a line break, so that a peer's paste of thousands of lines does not stop
+    // the window; Text() and the caret have it whole at once.
+    const qsizetype cut = isReadOnly() ? SliceEnd(text, SliceChars) : text.size();
+    setPlainText(ToWidget(cut < text.size() ? text.left(cut) : text));
+    if (cut < text.size()) {
+        pendingBack = text.mid(cut);
+        pendingCaretAtEnd = false;
+        QueuePending();
         shownKnown = false;
     } else {
-        setPlainText(ToWidget(text));
         shown = toPlainText();
         shownKnown = true;
     }
     setting = false;
 }
 
+void MultiLineTextBox::clear()
+{
+    ShowPending(true);
+    QPlainTextEdit::clear();
+}
+
+void MultiLineTextBox::setPlainText(const QString& text)
+{
+    if (!setting)
+        ShowPending(true);
+    QPlainTextEdit::setPlainText(text);
+}
+
+void MultiLineTextBox::AppendText(const QString& more)
+{
+    if (!Pend(more, true)) {
+        SetText(Text() + more);
+        SetSelStart(int(logical.size()));
+    }
+}
+
+void MultiLineTextBox::PrependText(const QString& more)
+{
+    if (!Pend(more, false))
+        SetText(more + Text());
+}
+
+// Whether more can go in without laying the old text out again: a read-only box holding
+// what code set, and no CR LF split between the old text and the new.
+bool MultiLineTextBox::Growable(const QString& more, bool atEnd) const
+{
+    if (!isReadOnly() || edited || more.isEmpty())
+        return false;
+    return atEnd ? !(logical.endsWith(u'\r') && more.startsWith(u'\n'))
+                 : !(logical.startsWith(u'\n') && more.endsWith(u'\r'));
+}
+
+void MultiLineTextBox::AddLogical(const QString& more, bool atEnd)
+{
+    // Runs of the new part only; at the end it may go on the run the old text ends with.
+    qsizetype tail = 0;
+    if (atEnd) {
+        while (tail <= LongRun && tail < logical.size() && !logical.at(logical.size() - 1 - tail).isSpace())
+            ++tail;
+    }
+    longRunChars += CountLongRuns(more, tail);
+    const bool wasSetting = std::exchange(setting, true);
+    WrapFits();
+    setting = wasSetting;
+    if (atEnd) {
+        pairs.Append(logical.size(), more);
+        logical.append(more);
+    } else {
+        pairs.Prepend(more);
+        logical.prepend(more);
+    }
+}
+
+// Only the new part is laid out. Setting the whole text again costs time in its length,
+// so a long run of moves slowed to a standstill.
+void MultiLineTextBox::InsertShown(const QString& front, const QString& back)
+{
+    setting = true;
+    document()->setUndoRedoEnabled(false);
+    QTextCursor c(document());
+    if (!front.isEmpty())
+        c.insertText(ToWidget(front));
+    if (!back.isEmpty()) {
+        c.movePosition(QTextCursor::End);
+        c.insertText(ToWidget(back));
+    }
+    document()->setUndoRedoEnabled(true);
+    shownKnown = false;
+    setting = false;
+}
+
+bool MultiLineTextBox::Pend(const QString& more, bool atEnd)
+{
+    if (!Growable(more, atEnd))
+        return false;
+    AddLogical(more, atEnd);
+    if (atEnd)
+        pendingBack.append(more);
+    else
+        pendingFront.prepend(more);
+    pendingCaretAtEnd = atEnd;
+    QueuePending();
+    return true;
+}
+
+void MultiLineTextBox::QueuePending()
+{
+    if (pendingQueued)
+        return;
+    pendingQueued = true;
+    QMetaObject::invokeMethod(this, [this] { ShowPending(false); }, Qt::QueuedConnection);
+}
+
+void MultiLineTextBox::ShowPending(bool all)
+{
+    if (!pendingQueued)
+        return;
+    pendingQueued = false;
+    if (pendingFront.isEmpty() && pendingBack.isEmpty())
+        return;   // the widget was changed meanwhile and holds the text
+    const QString front = std::exchange(pendingFront, QString());
+    QString back;
+    const qsizetype cut = all ? pendingBack.size() : SliceEnd(pendingBack, SliceChars);
+    if (cut < pendingBack.size()) {
+        back = pendingBack.left(cut);
+        pendingBack.remove(0, cut);
+    } else {
+        back = std::exchange(pendingBack, QString());
+    }
+    InsertShown(front, back);
+    if (pendingCaretAtEnd)
+        moveCursor(QTextCursor::End);
+    else
+        CaretToWidget(0);
+    if (!pendingBack.isEmpty())
+        QueuePending();
+}
+
+// The mode of wrapping for the text held. Qt's default, at a word boundary or else
+// anywhere, looks ahead for a boundary on every line of a word too long for one: a
+// 65 000-character word took a second. Where the text holds more than a little of such
+// words, they are broken anywhere, as a long word always is. True when it changed.
+bool MultiLineTextBox::WrapFits()
+{
+    const QTextOption::WrapMode wanted =
+        longRunChars > LongRunBudget ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() == wanted)
+        return false;
+    setWordWrapMode(wanted);
+    return true;
+}
+
+void MultiLineTextBox::CaretToWidget(int widgetPosition)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(qBound(0, widgetPosition, document()->characterCount() - 1));
+    setTextCursor(c);
+}
+
 // Each CR LF of the text is one character in the widget; a lone CR or LF is one too.
 int MultiLineTextBox::SelStart() const
 {
-    const QString t = Text();
+    if (pendingQueued && pendingCaretAtEnd && !(pendingFront.isEmpty() && pendingBack.isEmpty()))
+        return int(logical.size());
+    const_cast<MultiLineTextBox*>(this)->ShowPending(true);
     const int widgetPos = textCursor().selectionStart();
-    int i = 0;
-    for (int w = 0; w < widgetPos && i < t.size(); ++w)
-        i += t.mid(i, 2) == QLatin1String("\r\n") ? 2 : 1;
-    return i;
+    if (TextIsLogical())
+        return int(pairs.FromWidget(widgetPos));
+    // Typed by the user: mapped once for this call, with no allocation per character.
+    CrLfMap typed;
+    typed.Reset(FromWidget(toPlainText()));
+    return int(typed.FromWidget(widgetPos));
 }
 
 void MultiLineTextBox::SetSelStart(int position)
 {
-    const QString t = Text();
-    position = qBound(0, position, int(t.size()));
-    int widgetPos = 0;
-    for (int i = 0; i < position; ++widgetPos)
-        i += t.mid(i, 2) == QLatin1String("\r\n") && i + 1 < position ? 2 : 1;
-    QTextCursor c = textCursor();
-    c.setPosition(qMin(widgetPos, document()->characterCount() - 1));
-    setTextCursor(c);
+    if (TextIsLogical() && position >= logical.size()) {
+        // The end also of what the widget takes in later turns.
+        moveCursor(QTextCursor::End);
+        pendingCaretAtEnd = true;
+        return;
+    }
+    ShowPending(true);
+    if (TextIsLogical()) {
+        CaretToWidget(int(pairs.ToWidget(qMax(0, position))));
+    } else {
+        const QString t = FromWidget(toPlainText());
+        CrLfMap typed;
+        typed.Reset(t);
+        CaretToWidget(int(typed.ToWidget(qBound(0, position, int(t.size())))));
+    }
     ensureCursorVisible();
 }
 
@@ -134,6 +353,14 @@ QString MultiLineTextBox::Fitting(const QString& text) const
     if (cut > 0 && crlf[cut - 1] == QLatin1Char('\r'))
         --cut;
     return ToWidget(crlf.left(cut));
+}
+
+// A hidden box is not laid out, so a text received while its frame was hidden showed its
+// start: the caret is made visible when the box is.
+void MultiLineTextBox::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    ensureCursorVisible();
 }
 
 void MultiLineTextBox::focusInEvent(QFocusEvent* event)
