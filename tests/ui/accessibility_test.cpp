@@ -318,13 +318,13 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     const QString mine = form->LogText(LogBox::FromMe).simplified();
     const QString computers = form->LogText(LogBox::FromAdver).simplified();
     QVERIFY(mine.startsWith(QStringLiteral("1243  ").simplified()) && mine.endsWith(QStringLiteral("(1)")));
-    QCOMPARE(inserted("TextFromMe").simplified(), mine);
-    QCOMPARE(inserted("TextFromAdver").simplified(), computers);
+    // The logs take a turn's lines on the next turn of the event loop.
+    QTRY_COMPARE(inserted("TextFromMe").simplified(), mine);
+    QTRY_COMPARE(inserted("TextFromAdver").simplified(), computers);
 
     // One announcement for the exchange: a notification inside the status bar.
-    const QStringList said = Spoken();
-    QVERIFY(!said.isEmpty());
-    QCOMPARE(said.last(), QStringLiteral("Ваши ходы: ") + mine + QStringLiteral(" Ходы соперника: ") + computers);
+    QTRY_VERIFY(!Spoken().isEmpty());
+    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: ") + mine + QStringLiteral(" Ходы соперника: ") + computers);
     QWidget* notice = form->findChild<QWidget*>(QStringLiteral("StatusNotice"));
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->parent()->role(), QAccessible::StatusBar);
@@ -336,11 +336,12 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     QTest::keyClick(guess, Qt::Key_Return);
     // Each line shows the notification anew with all the exchange has said so far; the
     // last showing, which a screen reader speaks, holds the whole exchange.
+    QTRY_VERIFY(!Spoken().isEmpty() && Spoken().constLast().contains(QStringLiteral("(2) Ходы соперника: ")));
     QVERIFY(Spoken().constLast().startsWith(QStringLiteral("Ваши ходы: 5678 ")));
-    QVERIFY(Spoken().constLast().contains(QStringLiteral("(2) Ходы соперника: ")));
     QTest::qWait(1);
     heard.clear();
     form->findChild<QAction*>(QStringLiteral("MnuViewSort1_1"))->trigger();
+    QTest::qWait(50);   // the logs take their new text over the next turns
     QVERIFY(Spoken().isEmpty());
 }
 
