@@ -5,7 +5,7 @@
 
 #include "net/udp_discovery.h"
 #include "tests/net/fake_discovery.h"
-#include "tests/net/window_copy.h"
+#include "tests/net/playing_copy.h"
 #include "ui/digit_line_edit.h"
 
 #include <QAbstractItemView>
@@ -23,9 +23,9 @@ namespace {
 
 const QString kSetUp = u"Настройка игры по сети"_qs;
 
-struct Copy : WindowCopy {
+struct Copy : PlayingCopy {
     FakeDiscovery fake;
-    Copy(bool server, qint32 port, const QString& length = u"4"_qs) : WindowCopy(server, port, length)
+    Copy(bool server, qint32 port, const QString& length = u"4"_qs) : PlayingCopy(server, port, length)
     {
         form->SetDiscovery(&fake);
     }
@@ -47,17 +47,6 @@ struct Copy : WindowCopy {
         QTest::keyClick(Popup(), Qt::Key_Down);
         QTest::keyClick(Popup(), Qt::Key_Return);
         QVERIFY(!Popup()->isVisible());
-    }
-    void HideNumber(const QString& number)
-    {
-        QTest::keyClicks(Get<DigitLineEdit>("TextGameNew"), number);
-        Get<QPushButton>("CommandGameNew")->click();
-    }
-    void Guess(const QString& guess)
-    {
-        QVERIFY2(Get<QPushButton>("CommandSet")->isEnabled(), qPrintable(Status()));
-        QTest::keyClicks(Get<DigitLineEdit>("TextSetNum"), guess);
-        QTest::keyClick(Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
     }
 };
 

@@ -3,7 +3,7 @@
 // loopback; a raw socket stands in for a peer where the bytes must be exact.
 
 #include "net/net_play.h"
-#include "tests/net/window_copy.h"
+#include "tests/net/playing_copy.h"
 #include "ui/digit_line_edit.h"
 
 #include <QApplication>
@@ -18,21 +18,7 @@ namespace {
 const QString kNotConnected = u"Соединение отсутствует"_qs;
 const QString kListenMessage = u"Установите Ваш компьютер клиентом и повторите соединение!"_qs;
 
-// The user's steps on top of the copy.
-struct Copy : WindowCopy {
-    using WindowCopy::WindowCopy;
-    void HideNumber(const QString& number)
-    {
-        QTest::keyClicks(Get<DigitLineEdit>("TextGameNew"), number);
-        Get<QPushButton>("CommandGameNew")->click();
-    }
-    void Guess(const QString& guess)
-    {
-        QVERIFY2(Get<QPushButton>("CommandSet")->isEnabled(), qPrintable(Status()));
-        QTest::keyClicks(Get<DigitLineEdit>("TextSetNum"), guess);
-        QTest::keyClick(Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
-    }
-};
+using Copy = PlayingCopy;
 
 // Both copies at the number entry of a network game.
 void ConnectPair(Copy& server, Copy& client)
