@@ -201,11 +201,12 @@ void RawPeerTest::anythingTheyBring_data()
     QTest::newRow("1 MB of junk") << Bytes(Junk(1 << 20, false)) << QString();
     QTest::newRow("NUL and high bytes") << Bytes(QByteArray(1000, '\0') + QByteArray(1000, '\xff') + Junk(4096, true))
                                         << QString();
-    // Lines of words: what any text shape costs in the box is the box's own matter.
     const QByteArray line = "\xf1\xeb\xee\xe2\xee \xf1\xeb\xee\xe2\xee\r\n";  // "слово слово"
     QTest::newRow("200 000-character chat")
         << Bytes("TTT" + Repeat(line, 200000 / line.size() + 1))
         << WireCodec::Decode(Repeat(line, 200000 / line.size() + 1)).left(WireReceiver::MaxChatLength);
+    QTest::newRow("200 000-character word") << Bytes("TTT" + QByteArray(200000, 'w'))
+                                            << QString(WireReceiver::MaxChatLength, u'w');
     QTest::newRow("markup") << Bytes("TTT<b>bold</b><img src=x>&amp;<script>") << u"<b>bold</b><img src=x>&amp;<script>"_qs;
     QTest::newRow("close mid-message") << Step([](RawGame& game) {
         game.Send("NNN12");
