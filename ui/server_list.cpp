@@ -28,8 +28,16 @@ public:
 }
 
 ServerList::ServerList(QLineEdit* addressBox, QObject* parent)
-    : QObject(parent), box(addressBox), model(new QStandardItemModel(this))
+    : QObject(parent), box(addressBox)
 {
+    // A hand-typed change is the user's own address again.
+    connect(box, &QLineEdit::textEdited, this, [this] { pickedAddress.clear(); pickedPort = 0; });
+    box->installEventFilter(this);
+}
+
+void ServerList::Build()
+{
+    model = new QStandardItemModel(this);
     completer = new AddressCompleter(model, this);
     completer->setObjectName(QStringLiteral("ServerListCompleter"));
     completer->setCompletionMode(QCompleter::PopupCompletion);
@@ -37,13 +45,8 @@ ServerList::ServerList(QLineEdit* addressBox, QObject* parent)
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setMaxVisibleItems(8);
-    completer->popup()->setObjectName(QStringLiteral("ServerListPopup"));
-    completer->popup()->setAccessibleName(QStringLiteral("Серверы в локальной сети"));
     box->setCompleter(completer);
     connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, &ServerList::Pick);
-    // A hand-typed change is the user's own address again.
-    connect(box, &QLineEdit::textEdited, this, [this] { pickedAddress.clear(); pickedPort = 0; });
-    box->installEventFilter(this);
 }
 
 ServerList::~ServerList()
@@ -80,6 +83,10 @@ bool ServerList::eventFilter(QObject* watched, QEvent* event)
     if (watched == box) {
         switch (event->type()) {
         case QEvent::Show:
+            if (!model) {
+                Build();
+                Refresh();
+            }
             if (discovery)
                 discovery->StartWatching();
             break;
@@ -89,8 +96,8 @@ bool ServerList::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && !completer->popup()->isVisible()
-                && model->rowCount() > 0) {
+            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && model && model->rowCount() > 0
+                && !popup->isVisible()) {
                 // The text may be an address typed earlier that matches none: then all are shown.
                 completer->setCompletionPrefix(box->text());
                 if (completer->completionCount() == 0)
@@ -109,6 +116,8 @@ bool ServerList::eventFilter(QObject* watched, QEvent* event)
 
 void ServerList::Refresh()
 {
+    if (!model)
+        return;   // the box has not been on screen yet; its first showing fills the list
     const QList<FoundServer> servers = discovery ? discovery->Servers() : QList<FoundServer>();
     // In place, so that the row under the user's arrow keys stays where it is.
     auto key = [](const QString& address, qint32 port) { return address + u'#' + QString::number(port); };
@@ -136,11 +145,19 @@ void ServerList::Refresh()
         if (item->text() != s.Label())
             item->setText(s.Label());
     }
-    if (model->rowCount() == 0)
-        completer->popup()->hide();
+    if (model->rowCount() == 0) {
+        if (popup)
+            popup->hide();
+        return;
+    }
+    // The completer opens no list view for an empty model: it is made for the first server.
+    if (!popup) {
+        popup = completer->popup();
+        popup->setObjectName(QStringLiteral("ServerListPopup"));
+        popup->setAccessibleName(QStringLiteral("Серверы в локальной сети"));
+    }
     // The popup takes the box's width; the lines are longer than an address, so it widens
     // to the longest of them, within reason.
-    QAbstractItemView* popup = completer->popup();
     const QFontMetrics metrics(popup->font());
     int widest = 0;
     for (int row = 0; row < model->rowCount(); ++row)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class Discovery;
+class QAbstractItemView;
 class QCompleter;
 class QLineEdit;
 class QStandardItemModel;
@@ -27,19 +28,20 @@ public:
     // filled in; 0 otherwise.
     qint32 PickedPort(const QString& host) const;
 
-    QCompleter* Completer() const { return completer; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The model and the completer, at the box's first showing: most runs never show it.
+    void Build();
     void Refresh();
     void Pick(const QModelIndex& index);
 
     QLineEdit* box;   // outlives the list: the window deletes the list first
     QPointer<Discovery> discovery;
-    QStandardItemModel* model;
-    QCompleter* completer;
+    QStandardItemModel* model = nullptr;
+    QCompleter* completer = nullptr;
+    QAbstractItemView* popup = nullptr;   // the completer's, once there is a server to list
     QString pickedAddress;
     qint32 pickedPort = 0;
 };
