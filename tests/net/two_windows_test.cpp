@@ -30,6 +30,23 @@ void ConnectPair(Copy& server, Copy& client)
     QVERIFY(server.Shown("FrameGameNew") && client.Shown("FrameGameNew"));
 }
 
+// A raw server on a free loopback port, for a client copy to connect to.
+struct RawServer {
+    QTcpServer server;
+    qint32 port = 0;
+    RawServer()
+    {
+        port = FreeLoopbackPort();
+        server.listen(QHostAddress::Any, quint16(port));
+    }
+    // The client connects; null when it did not come within 5 s.
+    QTcpSocket* Accept(Copy& client)
+    {
+        client.Connect();
+        return server.waitForNewConnection(5000) ? server.nextPendingConnection() : nullptr;
+    }
+};
+
 QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
 {
     QByteArray got;
@@ -197,13 +214,10 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
 // close, and nothing it sent reaches the computer game.
 void TwoWindowsTest::computerGameEndsNetPlay()
 {
-    const qint32 port = FreeLoopbackPort();
-    QTcpServer raw;
-    QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
-    Copy client(false, port);
-    client.Connect();
-    QVERIFY(raw.waitForNewConnection(5000));
-    QTcpSocket* peer = raw.nextPendingConnection();
+    RawServer raw;
+    Copy client(false, raw.port);
+    QTcpSocket* peer = raw.Accept(client);
+    QVERIFY(peer);
     peer->write("CCC4");
     QTRY_COMPARE(client.Game().GameState, qint16(2));
     client.Get<QAction>("MnuGameNewComp")->trigger();
@@ -222,13 +236,10 @@ void TwoWindowsTest::computerGameEndsNetPlay()
 // An announcement in the middle of a game starts a new one, its number entry on top.
 void TwoWindowsTest::announcementMidGame()
 {
-    const qint32 port = FreeLoopbackPort();
-    QTcpServer raw;
-    QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
-    Copy client(false, port);
-    client.Connect();
-    QVERIFY(raw.waitForNewConnection(5000));
-    QTcpSocket* peer = raw.nextPendingConnection();
+    RawServer raw;
+    Copy client(false, raw.port);
+    QTcpSocket* peer = raw.Accept(client);
+    QVERIFY(peer);
     peer->write("CCC4NUM1234");
     QTRY_COMPARE(client.Game().NumAdver, u"1234"_qs);
     client.HideNumber(u"5678"_qs);
@@ -250,13 +261,10 @@ void TwoWindowsTest::announcementMidGame()
 
 void TwoWindowsTest::chatOnTheWire()
 {
-    const qint32 port = FreeLoopbackPort();
-    QTcpServer raw;
-    QVERIFY(raw.listen(QHostAddress::Any, quint16(port)));
-    Copy client(false, port);
-    client.Connect();
-    QVERIFY(raw.waitForNewConnection(5000));
-    QTcpSocket* peer = raw.nextPendingConnection();
+    RawServer raw;
+    Copy client(false, raw.port);
+    QTcpSocket* peer = raw.Accept(client);
+    QVERIFY(peer);
     peer->write("CCC4");
     QTRY_COMPARE(client.Game().GameState, qint16(2));
     client.HideNumber(u"1234"_qs);
