@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QUuid>
 
@@ -249,7 +250,7 @@ void DiscoveryTest::silentServerExpires()
     QUdpSocket raw;
     const ServerAnnouncement a{u"gone"_qs, 183, 4, u"1.4.11"_qs, "9"};
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                      cfg.destinations.first(), cfg.port);
+                      QHostAddress(cfg.destinations.first()), cfg.port);
     QTRY_COMPARE(client.Servers().size(), 1);
     QElapsedTimer t;
     t.start();
@@ -259,7 +260,7 @@ void DiscoveryTest::silentServerExpires()
     // Watching stops: the list is empty and nothing more is read.
     client.StopWatching();
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                      cfg.destinations.first(), cfg.port);
+                      QHostAddress(cfg.destinations.first()), cfg.port);
     QTest::qWait(200);
     QVERIFY(client.Servers().isEmpty());
 }
@@ -294,10 +295,10 @@ void DiscoveryTest::floodOverLoopback()
             a.port = quint16(1 + (round * 200 + i) % 65000);
             a.id = QByteArray::number(round * 200 + i, 16);
             if (flooder.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                                      cfg.destinations.first(), cfg.port) > 0)
+                                      QHostAddress(cfg.destinations.first()), cfg.port) > 0)
                 ++sent;
             if (i % 50 == 0)
-                flooder.writeDatagram(QByteArray(4000, 'x'), cfg.destinations.first(), cfg.port);
+                flooder.writeDatagram(QByteArray(4000, 'x'), QHostAddress(cfg.destinations.first()), cfg.port);
         }
         QCoreApplication::processEvents();
     }
