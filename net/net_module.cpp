@@ -14,6 +14,7 @@ struct State {
     const NetEngine* engine = nullptr;
     bool tried = false;
     QString problem;     // why there is no engine
+    QLibrary* library = nullptr;   // never unloaded: objects of the module live until the end
 };
 
 State& Current()
@@ -31,7 +32,6 @@ void Load(State& s)
         s.problem = QStringLiteral("файла нет рядом с программой");
         return;
     }
-    // Never unloaded: objects of the module live until the program ends.
     auto* library = new QLibrary(path);
     if (!library->load()) {
         s.problem = library->errorString();
@@ -45,7 +45,9 @@ void Load(State& s)
                           : QStringLiteral("в файле нет функции " TSIF_NET_ENTRY);
         library->unload();
         delete library;
+        return;
     }
+    s.library = library;
 }
 }
 
