@@ -3,9 +3,11 @@
 // over loopback (each test its own port and tag, so parallel runs never see each other).
 
 #include "net/discovery_table.h"
+#include "net/network_presence.h"
 #include "net/udp_discovery.h"
 
 #include <QElapsedTimer>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,7 @@ private slots:
     void loopbackSeenAndGone();
     void silentServerExpires();
     void floodOverLoopback();
+    void networkPresenceAsQtSeesIt();
 };
 
 void DiscoveryTest::roundTrip()
@@ -309,6 +312,18 @@ void DiscoveryTest::floodOverLoopback()
     QCOMPARE(client.Servers().first().host, u"real"_qs);
     QVERIFY2(changes <= 25, qPrintable(QString::number(changes)));   // at most ten a second
     QVERIFY2(worstGap < 1000, qPrintable(QString::number(worstGap)));
+}
+
+// The menu's check reads the C library's list; it must agree with what Qt Network reports.
+void DiscoveryTest::networkPresenceAsQtSeesIt()
+{
+    bool qt = false;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        const auto f = nic.flags();
+        qt = qt || (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning)
+                    && !f.testFlag(QNetworkInterface::IsLoopBack));
+    }
+    QCOMPARE(NetworkPresent(), qt);
 }
 
 QTEST_MAIN(DiscoveryTest)
