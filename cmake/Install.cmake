@@ -9,6 +9,8 @@ include(GNUInstallDirs)
 
 if(WIN32)
     install(TARGETS tsifrolov RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Network play loads its DLL from beside the executable.
+    install(TARGETS tsifrolov-net LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${CMAKE_INSTALL_BINDIR} OPTIONAL)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_NAME tsifrolov)
@@ -41,6 +43,9 @@ tsif_relative_link(to_help ${TSIF_INSTALL_PRIVATEDIR} ${TSIF_INSTALL_DATADIR}/Ts
 file(CREATE_LINK ${to_help} ${links}/private/Tsifrolov.chm SYMBOLIC)
 
 install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_INSTALL_PRIVATEDIR})
+# The network module is loaded only from beside the executable; a library, not a program.
+install(TARGETS tsifrolov-net LIBRARY DESTINATION ${TSIF_INSTALL_PRIVATEDIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${links}/games/tsifrolov DESTINATION ${TSIF_INSTALL_GAMESDIR})
 if(TARGET tsif_help)
     install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${TSIF_INSTALL_DATADIR})

@@ -3,7 +3,7 @@
 
 QString FoundServer::AddressText() const
 {
-    return address.toString();
+    return address;
 }
 
 QString FoundServer::Label() const

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHostAddress>
 #include <QList>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -21,7 +21,7 @@ struct ServerAnnouncement {
 // never a text taken from the announcement.
 struct FoundServer {
     QString host;           // plain text, already cleaned and capped
-    QHostAddress address;
+    QString address;        // as the system writes it: "192.0.2.7", "fe80::1%eth0"
     quint16 port = 0;
     int digits = 0;
     QString version;

@@ -155,11 +155,13 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
             entries.erase(it);
             return true;
         }
-        const bool toIPv4 = e.server.address.protocol() == QAbstractSocket::IPv6Protocol
+        const bool toIPv4 = e.sender.protocol() == QAbstractSocket::IPv6Protocol
                             && sender.protocol() == QAbstractSocket::IPv4Protocol;
         const bool changed = toIPv4 || e.server.host != a.host || e.server.digits != a.digits || e.server.port != a.port;
-        if (toIPv4)
-            e.server.address = sender;
+        if (toIPv4) {
+            e.sender = sender;
+            e.server.address = sender.toString();
+        }
         e.server.host = a.host;
         e.server.port = a.port;
         e.server.digits = a.digits;
@@ -171,10 +173,10 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
         return false;
     // A copy listening anew on the address and port of one that ended without a word.
     const auto previous = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.server.address == sender && e.server.port == a.port;
+        return e.sender == sender && e.server.port == a.port;
     });
     if (previous != entries.end()) {
-        *previous = {FoundServer{a.host, sender, a.port, a.digits, a.version}, a.id, now};
+        *previous = {FoundServer{a.host, sender.toString(), a.port, a.digits, a.version}, sender, a.id, now};
         return true;
     }
     if (entries.size() >= MaxEntries)
@@ -187,7 +189,7 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
     if (newInWindow >= NewEntriesPerSecond)
         return false;
     ++newInWindow;
-    entries.append({FoundServer{a.host, sender, a.port, a.digits, a.version}, a.id, now});
+    entries.append({FoundServer{a.host, sender.toString(), a.port, a.digits, a.version}, sender, a.id, now});
     return true;
 }
 

@@ -3,7 +3,9 @@
 
 #include "net/discovery.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <optional>
 
@@ -63,6 +65,7 @@ public:
 private:
     struct Entry {
         FoundServer server;
+        QHostAddress sender;     // what server.address shows
         QByteArray id;
         qint64 lastSeen = 0;
     };

@@ -107,6 +107,12 @@ QString NetPlay::ChatCutText()
 
 void NetPlay::MnuGameNewNetClick()
 {
+    // The network module loads here, at the first use of network play; without it the
+    // computer game goes on untouched.
+    if (!sock.Ready()) {
+        gw.ShowMessage(Winsock::UnavailableText());
+        return;
+    }
     if (g.GameState != 0 && !nw.FrameVisible(NetFrame::NetParam) && !nw.FrameVisible(NetFrame::GameNew)
         && !nw.ConfirmEndGame())
         return;

@@ -1,52 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/udp_discovery.h"
 
-#include <QNetworkDatagram>
-#include <QVariant>
-#include <QNetworkInterface>
-#include <QRandomGenerator>
-#include <QUdpSocket>
-
-namespace {
-// Only the local segment: multicast leaves with TTL 1, loopback never leaves at all.
-bool Allowed(const QHostAddress& a)
-{
-    return a.isMulticast() || a.isLoopback();
-}
-
-QHostAddress AnyOf(QAbstractSocket::NetworkLayerProtocol family)
-{
-    return family == QAbstractSocket::IPv6Protocol ? QHostAddress(QHostAddress::AnyIPv6)
-                                                   : QHostAddress(QHostAddress::AnyIPv4);
-}
-
-// The interfaces a multicast of this family can leave by.
-QList<QNetworkInterface> MulticastInterfaces(QAbstractSocket::NetworkLayerProtocol family)
-{
-    QList<QNetworkInterface> out;
-    const auto all = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& nic : all) {
-        const auto f = nic.flags();
-        if (!f.testFlag(QNetworkInterface::IsUp) || !f.testFlag(QNetworkInterface::IsRunning)
-            || !f.testFlag(QNetworkInterface::CanMulticast) || f.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        const auto entries = nic.addressEntries();
-        if (std::any_of(entries.begin(), entries.end(),
-                        [&](const QNetworkAddressEntry& e) { return e.ip().protocol() == family; }))
-            out << nic;
-    }
-    return out;
-}
-}
+#include "net/net_module.h"
 
 UdpDiscoveryConfig UdpDiscoveryConfig::ForThisBuild()
 {
     UdpDiscoveryConfig c;
 #ifdef TSIF_DISCOVERY_TRIAL_ADDRESS
-    c.destinations = {QHostAddress(QStringLiteral(TSIF_DISCOVERY_TRIAL_ADDRESS))};
+    c.destinations = {QStringLiteral(TSIF_DISCOVERY_TRIAL_ADDRESS)};
     c.port = quint16(TSIF_DISCOVERY_TRIAL_PORT);
 #else
-    c.destinations = {QHostAddress(QStringLiteral("239.255.18.83")), QHostAddress(QStringLiteral("ff02::1883"))};
+    c.destinations = {QStringLiteral("239.255.18.83"), QStringLiteral("ff02::1883")};
 #endif
     return c;
 }
@@ -56,147 +20,53 @@ UdpDiscoveryConfig UdpDiscoveryConfig::Loopback(quint16 port, const QByteArray& 
     UdpDiscoveryConfig c;
     // Loopback's broadcast address reaches every copy that watches on this computer, as a
     // multicast group does on the network; a plain 127.0.0.1 would reach only one of them.
-    c.destinations = {QHostAddress(QStringLiteral("127.255.255.255"))};
+    c.destinations = {QStringLiteral("127.255.255.255")};
     c.port = port;
     c.tag = tag;
     return c;
 }
 
 UdpDiscovery::UdpDiscovery(UdpDiscoveryConfig config, QObject* parent)
-    : Discovery(parent), cfg(std::move(config)), table(cfg.lifetimeMs)
+    : Discovery(parent), cfg(std::move(config))
 {
-    cfg.destinations.removeIf([](const QHostAddress& a) { return !Allowed(a); });
-    clock.start();
-    connect(&announceTimer, &QTimer::timeout, this, [this] { Announce(false); });
-    expireTimer.setInterval(qMax(100, cfg.lifetimeMs / 8));
-    connect(&expireTimer, &QTimer::timeout, this, [this] {
-        if (table.Expire(clock.elapsed()))
-            Changed();
-    });
-    notifyTimer.setSingleShot(true);
-    notifyTimer.setInterval(100);
-    connect(&notifyTimer, &QTimer::timeout, this, &Discovery::ServersChanged);
 }
 
 UdpDiscovery::~UdpDiscovery()
 {
-    // The clients learn at once that this server is gone.
-    StopAnnouncing();
+    // The engine says goodbye for a server that still announces, without a word to the window.
     blockSignals(true);
-    StopWatching();
+    engine.reset();
+}
+
+bool UdpDiscovery::Ready()
+{
+    if (!engine) {
+        if (const NetEngine* module = NetModule::Engine())
+            engine.reset(module->NewDiscovery(cfg, *this));
+    }
+    return engine != nullptr;
 }
 
 void UdpDiscovery::StartAnnouncing(const ServerAnnouncement& announcement)
 {
-    if (announcing)
-        StopAnnouncing();
-    current = announcement;
-    current.id = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    table.SetOwnId(current.id);   // a copy never lists itself
-    announcing = true;
-    for (const QHostAddress& dest : std::as_const(cfg.destinations)) {
-        auto* s = new QUdpSocket(this);
-        s->bind(AnyOf(dest.protocol()), 0);
-        s->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
-        s->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);  // copies on this computer
-        senders.push_back(s);
-    }
-    Announce(false);
-    announceTimer.start(cfg.intervalMs);
+    if (Ready())
+        engine->StartAnnouncing(announcement);
 }
 
 void UdpDiscovery::StopAnnouncing()
 {
-    if (!announcing)
-        return;
-    Announce(true);
-    announcing = false;
-    announceTimer.stop();
-    for (QUdpSocket* s : senders)
-        delete s;
-    senders.clear();
-}
-
-void UdpDiscovery::Announce(bool bye)
-{
-    for (size_t i = 0; i < senders.size() && i < size_t(cfg.destinations.size()); ++i) {
-        QUdpSocket* s = senders[i];
-        const QHostAddress& dest = cfg.destinations[qsizetype(i)];
-        const QByteArray datagram = AnnouncementCodec::Encode(cfg.tag, current, dest.protocol(), bye);
-        if (dest.isLoopback()) {
-            s->writeDatagram(datagram, dest, cfg.port);
-            continue;
-        }
-        const auto nics = MulticastInterfaces(dest.protocol());
-        for (const QNetworkInterface& nic : nics) {
-            s->setMulticastInterface(nic);
-            s->writeDatagram(datagram, dest, cfg.port);
-        }
-    }
+    if (engine)
+        engine->StopAnnouncing();
 }
 
 void UdpDiscovery::StartWatching()
 {
-    if (watching)
-        return;
-    watching = true;
-    read = 0;
-    for (const QHostAddress& dest : std::as_const(cfg.destinations)) {
-        auto* s = new QUdpSocket(this);
-        // Every copy on this computer watches the same port.
-        const auto mode = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
-        const bool bound = dest.isLoopback() ? s->bind(dest, cfg.port, mode)
-                                             : s->bind(AnyOf(dest.protocol()), cfg.port, mode);
-        if (!bound) {
-            delete s;
-            continue;
-        }
-        if (dest.isMulticast()) {
-            const auto nics = MulticastInterfaces(dest.protocol());
-            for (const QNetworkInterface& nic : nics)
-                s->joinMulticastGroup(dest, nic);
-        }
-        connect(s, &QUdpSocket::readyRead, this, [this, s] { ReadPending(s); });
-        listeners.push_back(s);
-    }
-    expireTimer.start();
+    if (Ready())
+        engine->StartWatching();
 }
 
 void UdpDiscovery::StopWatching()
 {
-    if (!watching)
-        return;
-    watching = false;
-    for (QUdpSocket* s : listeners)
-        delete s;
-    listeners.clear();
-    expireTimer.stop();
-    notifyTimer.stop();
-    const bool had = table.Size() > 0;
-    table.Clear();
-    if (had)
-        emit ServersChanged();
-}
-
-void UdpDiscovery::ReadPending(QUdpSocket* socket)
-{
-    // A bounded batch: under a flood the socket's notifier fires again on the next turn of
-    // the event loop, and the window paints and takes input in between. Parsing costs less
-    // than the read itself, so every datagram is looked at: a flood cannot starve the
-    // refreshes of a server already listed.
-    bool changed = false;
-    for (int i = 0; i < BatchPerEvent && socket->hasPendingDatagrams(); ++i) {
-        const QNetworkDatagram d = socket->receiveDatagram(AnnouncementCodec::MaxDatagram + 1);
-        ++read;
-        if (table.Offer(cfg.tag, d.data(), d.senderAddress(), clock.elapsed()))
-            changed = true;
-    }
-    if (changed)
-        Changed();
-}
-
-void UdpDiscovery::Changed()
-{
-    if (!notifyTimer.isActive())
-        notifyTimer.start();
+    if (engine)
+        engine->StopWatching();
 }

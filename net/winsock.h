@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHash>
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QTimer>
-#include <QtGlobal>
+#include "net/net_engine.h"
 
-class QTcpServer;
-class QTcpSocket;
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
 
 // The window's one TCP socket: it listens, takes the accepted connection, connects,
 // sends and receives; there is never more than one connection. Events arrive on the
 // GUI thread through the event loop.
-class Winsock : public QObject {
+//
+// The sockets themselves are in the network module, loaded by the first call that needs
+// them; until then the socket is closed, has nothing to read and closes as a no-op.
+class Winsock : public QObject, private SocketEvents {
     Q_OBJECT
 public:
     // State numbers of the classic socket control; the game relies on 0 and 7.
@@ -30,9 +30,14 @@ public:
     explicit Winsock(QObject* parent = nullptr);
     ~Winsock() override;
 
+    // Loads the network module if that has not been tried yet; false when it is not there
+    // or refused, and UnavailableText() then says why.
+    bool Ready();
+    static QString UnavailableText();
+
     QString LocalIP() const;
-    qint32 LocalPort() const;
-    void SetLocalPort(qint32 port);
+    qint32 LocalPort() const { return localPort; }
+    void SetLocalPort(qint32 port) { localPort = port; }
     int State() const;
 
     bool Listen();                                   // false: the port cannot be used
@@ -60,21 +65,15 @@ signals:
     void ListeningChanged(bool listening);           // for the announcement on the local network
 
 private:
-    void OnNewConnection();
-    void Adopt(QTcpSocket* socket);
-    void OnSocketError();
-    void OnPeerGone();
-    void DropSocket();
+    void OnConnectionRequest(qint32 requestId) override { emit ConnectionRequest(requestId); }
+    void OnDataArrival(qint32 bytesTotal) override { emit DataArrival(bytesTotal); }
+    void OnClosed() override { emit Closed(); }
+    void OnConnectFailed(int reason) override { emit ConnectFailed(ConnectFailure(reason)); }
+    void OnListeningChanged(bool listening) override { emit ListeningChanged(listening); }
 
+    std::unique_ptr<SocketEngine> engine;
     qint32 localPort = 0;
-    QTcpServer* server = nullptr;
-    QPointer<QTcpSocket> socket;
-    bool connecting = false;       // an attempt of Connect, until it succeeds or fails
-    bool peerGone = false;         // the peer closed or the connection broke
-    bool failed = false;           // the last attempt failed
     bool listenDenied = false;     // the last Listen was refused for lack of privilege
-    QHash<qint32, QTcpSocket*> pending;  // connection requests not yet accepted
-    qint32 nextRequestId = 1;
-    QTimer connectTimer;
+    bool failed = false;           // an attempt failed for want of the module
     int connectTimeoutMs = 10000;
 };

@@ -24,7 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,7 +162,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     serverList = new ServerList(TextIPAdver, this);
     connect(winsock, &Winsock::ListeningChanged, this, [this](bool listening) {
         if (discovery && listening)
-            discovery->StartAnnouncing({QHostInfo::localHostName(), quint16(winsock->LocalPort()), game.LenOfNum,
+            discovery->StartAnnouncing({QSysInfo::machineHostName(), quint16(winsock->LocalPort()), game.LenOfNum,
                                         QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision), {}});
         else if (discovery)
             discovery->StopAnnouncing();

@@ -91,6 +91,7 @@ private slots:
     void signalIsACloseRequest();
     void secondSignalEndsAtOnce();
     void installedCopyWritesNothingUnderPrefix();
+    void startsWithoutNetworkLibraries();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -211,6 +212,24 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     QCOMPARE(Contents(own), Written);
     QCOMPARE(listing(), before);
     QCOMPARE(Contents(roots), rootsBytes);
+}
+
+// The network module sits beside the copy, as installed, and stays unloaded with everything
+// it brings until network play is chosen.
+void ProgramTest::startsWithoutNetworkLibraries()
+{
+    QVERIFY(QFile::copy(QStringLiteral(TSIF_NET_MODULE), tmp->filePath(QStringLiteral("portable/tsifrolov-net.so"))));
+    Copy copy(exe, config);
+    QVERIFY(copy.process.waitForStarted());
+    QVERIFY(copy.Catches(SIGTERM));
+    // Past the first paint: the window is up and the event loop runs.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ini), 20000);
+    const QByteArray maps = Contents(QStringLiteral("/proc/%1/maps").arg(copy.process.processId()));
+    QVERIFY(maps.contains("libQt6Widgets"));
+    for (const char* lib : {"libQt6Network", "tsifrolov-net", "libgssapi_krb5", "libproxy"})
+        QVERIFY2(!maps.contains(lib), lib);
+    copy.Send(SIGTERM);
+    QVERIFY(copy.Ends());
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)

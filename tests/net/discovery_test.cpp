@@ -3,11 +3,14 @@
 // over loopback (each test its own port and tag, so parallel runs never see each other).
 
 #include "net/discovery_table.h"
+#include "net/network_presence.h"
 #include "net/udp_discovery.h"
 
 #include <QElapsedTimer>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QUuid>
 
@@ -62,6 +65,7 @@ private slots:
     void loopbackSeenAndGone();
     void silentServerExpires();
     void floodOverLoopback();
+    void networkPresenceAsQtSeesIt();
 };
 
 void DiscoveryTest::roundTrip()
@@ -249,7 +253,7 @@ void DiscoveryTest::silentServerExpires()
     QUdpSocket raw;
     const ServerAnnouncement a{u"gone"_qs, 183, 4, u"1.4.11"_qs, "9"};
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                      cfg.destinations.first(), cfg.port);
+                      QHostAddress(cfg.destinations.first()), cfg.port);
     QTRY_COMPARE(client.Servers().size(), 1);
     QElapsedTimer t;
     t.start();
@@ -259,7 +263,7 @@ void DiscoveryTest::silentServerExpires()
     // Watching stops: the list is empty and nothing more is read.
     client.StopWatching();
     raw.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                      cfg.destinations.first(), cfg.port);
+                      QHostAddress(cfg.destinations.first()), cfg.port);
     QTest::qWait(200);
     QVERIFY(client.Servers().isEmpty());
 }
@@ -294,10 +298,10 @@ void DiscoveryTest::floodOverLoopback()
             a.port = quint16(1 + (round * 200 + i) % 65000);
             a.id = QByteArray::number(round * 200 + i, 16);
             if (flooder.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                                      cfg.destinations.first(), cfg.port) > 0)
+                                      QHostAddress(cfg.destinations.first()), cfg.port) > 0)
                 ++sent;
             if (i % 50 == 0)
-                flooder.writeDatagram(QByteArray(4000, 'x'), cfg.destinations.first(), cfg.port);
+                flooder.writeDatagram(QByteArray(4000, 'x'), QHostAddress(cfg.destinations.first()), cfg.port);
         }
         QCoreApplication::processEvents();
     }
@@ -308,6 +312,18 @@ void DiscoveryTest::floodOverLoopback()
     QCOMPARE(client.Servers().first().host, u"real"_qs);
     QVERIFY2(changes <= 25, qPrintable(QString::number(changes)));   // at most ten a second
     QVERIFY2(worstGap < 1000, qPrintable(QString::number(worstGap)));
+}
+
+// The menu's check reads the C library's list; it must agree with what Qt Network reports.
+void DiscoveryTest::networkPresenceAsQtSeesIt()
+{
+    bool qt = false;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        const auto f = nic.flags();
+        qt = qt || (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning)
+                    && !f.testFlag(QNetworkInterface::IsLoopBack));
+    }
+    QCOMPARE(NetworkPresent(), qt);
 }
 
 QTEST_MAIN(DiscoveryTest)

@@ -52,7 +52,7 @@ struct Copy : PlayingCopy {
 
 FoundServer Server(const QString& host, const QString& address, qint32 port, int digits)
 {
-    return {host, QHostAddress(address), quint16(port), digits, u"1.4.11"_qs};
+    return {host, address, quint16(port), digits, u"1.4.11"_qs};
 }
 
 UdpDiscoveryConfig LoopbackConfig()

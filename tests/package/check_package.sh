@@ -37,6 +37,8 @@ fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1" >&2; fail=1; fi; }
 exe=$work/root/usr/lib/games/tsifrolov/tsifrolov
 check "real executable at /usr/lib/games/tsifrolov" "[ -f '$exe' ] && [ ! -L '$exe' ]"
+module=$work/root/usr/lib/games/tsifrolov/tsifrolov-net.so
+check "network module beside the executable" "[ -f '$module' ] && [ ! -L '$module' ]"
 check "/usr/games/tsifrolov runs it" "[ \"\$(readlink -f '$work/root/usr/games/tsifrolov')\" = '$exe' ]"
 check "help file found beside the executable" \
       "[ -f '$work/root/usr/lib/games/tsifrolov/Tsifrolov.chm' ]"
@@ -60,6 +62,14 @@ symbols=$(readelf --dyn-syms -W "$exe")
 check "PIE" '[[ $header == *"Type:"*DYN* && $dynamic == *FLAGS_1*PIE* ]]'
 check "full RELRO" '[[ $segments == *GNU_RELRO* && $dynamic == *BIND_NOW* ]]'
 check "stack protector" '[[ $symbols == *__stack_chk_fail* ]]'
+# The executable starts without the network libraries; the module brings them.
+check "executable does not need libQt6Network" '[[ $dynamic != *libQt6Network* ]]'
+mdynamic=$(readelf -d "$module"); msegments=$(readelf -lW "$module"); msymbols=$(readelf --dyn-syms -W "$module")
+check "module needs libQt6Network" '[[ $mdynamic == *libQt6Network* ]]'
+check "module full RELRO" '[[ $msegments == *GNU_RELRO* && $mdynamic == *BIND_NOW* ]]'
+check "module stack protector" '[[ $msymbols == *__stack_chk_fail* ]]'
+check "module exports its entry" '[[ $msymbols == *TsifrolovNetEngine* ]]'
+check "libqt6network6 in Depends" '[[ $(dpkg-deb -f "$deb" Depends) == *libqt6network6* ]]'
 # Fortified calls only show in the binary where a buffer's size is known at compile time;
 # what can be checked for every source is that the compiler was asked for them.
 unfortified=$(grep -F '"command"' "$build/compile_commands.json" | grep -v -c -- '-D_FORTIFY_SOURCE=2' || true)
