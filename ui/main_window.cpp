@@ -159,7 +159,6 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     // Servers on the local network: a listening one announces itself until a client comes or
     // it stops; the client's address box offers those it sees.
-    serverList = new ServerList(TextIPAdver, this);
     connect(winsock, &Winsock::ListeningChanged, this, [this](bool listening) {
         if (discovery && listening)
             discovery->StartAnnouncing({QSysInfo::machineHostName(), quint16(winsock->LocalPort()), game.LenOfNum,
@@ -187,7 +186,8 @@ FormMain::~FormMain()
 {
     // The chat box loses the focus while the window is taken apart; by then no handler of
     // this window may run.
-    disconnect(TextMessageFromMe, nullptr, this, nullptr);
+    if (frames)
+        disconnect(frames->TextMessageFromMe, nullptr, this, nullptr);
     disconnect(winsock, &Winsock::ListeningChanged, this, nullptr);
     // Announcing stops; the list goes while its box still exists.
     SetDiscovery(nullptr);
@@ -299,94 +299,6 @@ void FormMain::BuildControls()
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
-    const QFont bold = LayoutFont(9.75, true);
-
-    // Created in the order Tab should visit them.
-    FrameGameNew = NewFrame(client, "FrameGameNew", QStringLiteral("Игра с компьютером "), TwipsRect(540, 1440, 3015, 1995));
-    Label1[2] = NewLabel(FrameGameNew, Indexed("Label1", 2), QStringLiteral("Загадайте любое число"),
-                         TwipsRect(540, 360, 2055, 255), Qt::AlignCenter);
-    Label1[1] = NewLabel(FrameGameNew, Indexed("Label1", 1), QStringLiteral("(не более 8 знаков)"),
-                         TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
-    TextGameNew = Place(new DigitLineEdit(u'0', u'9', 8, FrameGameNew), QStringLiteral("TextGameNew"),
-                        TwipsRect(840, 960, 1395, 345));
-    SetFontWhenShown(TextGameNew, bold);
-    SetTextColor(TextGameNew, ColorFromValue(0x00FF0000, palette()));
-    connect(TextGameNew, &QLineEdit::textChanged, this, &FormMain::TextGameNew_Change);
-    CommandGameNew = NewButton(FrameGameNew, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
-    connect(CommandGameNew, &QPushButton::clicked, this, &FormMain::CommandGameNew_Click);
-
-    FrameMe = NewFrame(client, "FrameMe", QStringLiteral("Соперник разгадывает "), TwipsRect(60, 120, 3075, 4515));
-    TextMeNum = Place(new ReadOnlyTextBox(FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
-    TextMeNum->setMaxLength(8);
-    TextMeNum->setReadOnly(true);
-    SetFontWhenShown(TextMeNum, bold);
-    Label1[0] = NewLabel(FrameMe, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
-    TextFromAdver = Place(new MultiLineTextBox(FrameMe), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
-    TextFromAdver->setReadOnly(true);
-    SetFontWhenShown(TextFromAdver, bold);
-
-    FrameAdver = NewFrame(client, "FrameAdver", QStringLiteral("Вы разгадываете "), TwipsRect(3240, 120, 3075, 4515));
-    TextSetNum = Place(new DigitLineEdit(u'0', u'9', 8, FrameAdver), QStringLiteral("TextSetNum"),
-                       TwipsRect(180, 300, 1395, 315));
-    SetFontWhenShown(TextSetNum, bold);
-    CommandSet = NewButton(FrameAdver, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
-    connect(CommandSet, &QPushButton::clicked, this, &FormMain::CommandSet_Click);
-    TextFromMe = Place(new MultiLineTextBox(FrameAdver), QStringLiteral("TextFromMe"), TwipsRect(180, 660, 2715, 3675));
-    TextFromMe->setReadOnly(true);
-    SetFontWhenShown(TextFromMe, bold);
-
-    FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
-    TextIPMe = Place(new ReadOnlyTextBox(FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
-    TextIPMe->setReadOnly(true);
-    SetFontWhenShown(TextIPMe, bold);
-    SetTextColor(TextIPMe, ColorFromValue(0x00FF0000, palette()));
-    Label4 = NewLabel(FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
-                      TwipsRect(2160, 360, 2115, 255));
-    const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"), QStringLiteral("Ваш компьютер клиент")};
-    for (int i = 0; i < 2; ++i) {
-        OptionServer[i] = Place(new QRadioButton(roles[i], FrameNetParam), Indexed("OptionServer", i),
-                                TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
-        // Also when code selects one, as applying the settings does.
-        connect(OptionServer[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                OptionServer_Click(i);
-        });
-    }
-    TextIPAdver = Place(new QLineEdit(FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
-    SetFontWhenShown(TextIPAdver, bold);
-    // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
-    TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
-    SetTextColor(TextIPAdver, ColorFromValue(0x00FF0000, palette()));
-    TextIPAdver->hide();
-    Label3 = NewLabel(FrameNetParam, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
-                      TwipsRect(2160, 780, 2115, 255));
-    Label3->hide();
-    TextLenOfNum = Place(new DigitLineEdit(u'1', u'8', 1, FrameNetParam), QStringLiteral("TextLenOfNum"),
-                         TwipsRect(2520, 1080, 315, 345));
-    TextLenOfNum->setText(QStringLiteral("4"));
-    SetFontWhenShown(TextLenOfNum, bold);
-    SetTextColor(TextLenOfNum, ColorFromValue(0x00FF0000, palette()));
-    Label5 = NewLabel(FrameNetParam, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"),
-                      TwipsRect(2940, 1140, 1275, 255));
-    CommandConnection = NewButton(FrameNetParam, "CommandConnection", QStringLiteral("Соединение..."),
-                                  TwipsRect(2520, 1500, 1695, 315));
-    connect(CommandConnection, &QPushButton::clicked, this, &FormMain::CommandConnection_Click);
-    OptionServer[0]->setChecked(true);
-
-    FrameChat = NewFrame(client, "FrameChat", QStringLiteral("Чат "), TwipsRect(6420, 120, 3075, 4515));
-    Label2[0] = NewLabel(FrameChat, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));
-    TextMessageFromMe = Place(new MultiLineTextBox(FrameChat), QStringLiteral("TextMessageFromMe"),
-                              TwipsRect(180, 660, 2715, 1635));
-    TextMessageFromMe->SetMaxLength(65500);
-    connect(TextMessageFromMe, &QPlainTextEdit::textChanged, this, &FormMain::TextMessageFromMe_Change);
-    connect(TextMessageFromMe, &MultiLineTextBox::GotFocus, this, &FormMain::TextMessageFromMe_GotFocus);
-    connect(TextMessageFromMe, &MultiLineTextBox::LostFocus, this, &FormMain::TextMessageFromMe_LostFocus);
-    Label2[1] = NewLabel(FrameChat, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"),
-                         TwipsRect(180, 2400, 1995, 255));
-    TextMessageFromAdver = Place(new MultiLineTextBox(FrameChat), QStringLiteral("TextMessageFromAdver"),
-                                 TwipsRect(180, 2700, 2715, 1635));
-    TextMessageFromAdver->SetMaxLength(65500);
-    TextMessageFromAdver->setReadOnly(true);
 
     // Etched separators: the 2-pixel shadow line lies under the 1-pixel highlight.
     Line4 = new LineControl(0x80000010, client);
@@ -405,11 +317,128 @@ void FormMain::BuildControls()
     LabelStatus[0] = NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
     LabelStatus[1] = NewLabel(client, Indexed("LabelStatus", 1), QString(), TwipsRect(4860, 4800, 1035, 255),
                               Qt::AlignRight | Qt::AlignVCenter);
+}
 
-    // The design colours, as ApplyColors finds them.
+GameFrames& FormMain::Frames() const
+{
+    // Readers build them too: what the controls hold is the state they read.
+    if (!frames)
+        const_cast<FormMain*>(this)->BuildFrames();
+    return *frames;
+}
+
+void FormMain::BuildFrames()
+{
+    // Built apart and published whole: no handler may meet half of them.
+    auto built = std::make_unique<GameFrames>();
+    GameFrames& f = *built;
+    const QFont bold = LayoutFont(9.75, true);
+
+    // Created in the order Tab should visit them.
+    f.FrameGameNew = NewFrame(client, "FrameGameNew", QStringLiteral("Игра с компьютером "), TwipsRect(540, 1440, 3015, 1995));
+    f.Label1[2] = NewLabel(f.FrameGameNew, Indexed("Label1", 2), QStringLiteral("Загадайте любое число"),
+                           TwipsRect(540, 360, 2055, 255), Qt::AlignCenter);
+    f.Label1[1] = NewLabel(f.FrameGameNew, Indexed("Label1", 1), QStringLiteral("(не более 8 знаков)"),
+                           TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
+    f.TextGameNew = Place(new DigitLineEdit(u'0', u'9', 8, f.FrameGameNew), QStringLiteral("TextGameNew"),
+                          TwipsRect(840, 960, 1395, 345));
+    SetFontWhenShown(f.TextGameNew, bold);
+    SetTextColor(f.TextGameNew, ColorFromValue(0x00FF0000, palette()));
+    connect(f.TextGameNew, &QLineEdit::textChanged, this, &FormMain::TextGameNew_Change);
+    f.CommandGameNew = NewButton(f.FrameGameNew, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
+    connect(f.CommandGameNew, &QPushButton::clicked, this, &FormMain::CommandGameNew_Click);
+
+    f.FrameMe = NewFrame(client, "FrameMe", QStringLiteral("Соперник разгадывает "), TwipsRect(60, 120, 3075, 4515));
+    f.TextMeNum = Place(new ReadOnlyTextBox(f.FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
+    f.TextMeNum->setMaxLength(8);
+    f.TextMeNum->setReadOnly(true);
+    SetFontWhenShown(f.TextMeNum, bold);
+    f.Label1[0] = NewLabel(f.FrameMe, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
+    f.TextFromAdver = Place(new MultiLineTextBox(f.FrameMe), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
+    f.TextFromAdver->setReadOnly(true);
+    SetFontWhenShown(f.TextFromAdver, bold);
+
+    f.FrameAdver = NewFrame(client, "FrameAdver", QStringLiteral("Вы разгадываете "), TwipsRect(3240, 120, 3075, 4515));
+    f.TextSetNum = Place(new DigitLineEdit(u'0', u'9', 8, f.FrameAdver), QStringLiteral("TextSetNum"),
+                         TwipsRect(180, 300, 1395, 315));
+    SetFontWhenShown(f.TextSetNum, bold);
+    f.CommandSet = NewButton(f.FrameAdver, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
+    connect(f.CommandSet, &QPushButton::clicked, this, &FormMain::CommandSet_Click);
+    f.TextFromMe = Place(new MultiLineTextBox(f.FrameAdver), QStringLiteral("TextFromMe"), TwipsRect(180, 660, 2715, 3675));
+    f.TextFromMe->setReadOnly(true);
+    SetFontWhenShown(f.TextFromMe, bold);
+
+    f.FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
+    f.TextIPMe = Place(new ReadOnlyTextBox(f.FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
+    f.TextIPMe->setReadOnly(true);
+    SetFontWhenShown(f.TextIPMe, bold);
+    SetTextColor(f.TextIPMe, ColorFromValue(0x00FF0000, palette()));
+    f.Label4 = NewLabel(f.FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
+                        TwipsRect(2160, 360, 2115, 255));
+    const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"), QStringLiteral("Ваш компьютер клиент")};
+    for (int i = 0; i < 2; ++i) {
+        f.OptionServer[i] = Place(new QRadioButton(roles[i], f.FrameNetParam), Indexed("OptionServer", i),
+                                TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
+    }
+    f.TextIPAdver = Place(new QLineEdit(f.FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
+    SetFontWhenShown(f.TextIPAdver, bold);
+    // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
+    f.TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
+    SetTextColor(f.TextIPAdver, ColorFromValue(0x00FF0000, palette()));
+    f.TextIPAdver->hide();
+    f.Label3 = NewLabel(f.FrameNetParam, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
+                        TwipsRect(2160, 780, 2115, 255));
+    f.Label3->hide();
+    f.TextLenOfNum = Place(new DigitLineEdit(u'1', u'8', 1, f.FrameNetParam), QStringLiteral("TextLenOfNum"),
+                           TwipsRect(2520, 1080, 315, 345));
+    SetFontWhenShown(f.TextLenOfNum, bold);
+    SetTextColor(f.TextLenOfNum, ColorFromValue(0x00FF0000, palette()));
+    f.Label5 = NewLabel(f.FrameNetParam, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"),
+                        TwipsRect(2940, 1140, 1275, 255));
+    f.CommandConnection = NewButton(f.FrameNetParam, "CommandConnection", QStringLiteral("Соединение..."),
+                                    TwipsRect(2520, 1500, 1695, 315));
+    connect(f.CommandConnection, &QPushButton::clicked, this, &FormMain::CommandConnection_Click);
+    f.OptionServer[0]->setChecked(true);   // the design's role, before its handler is connected
+
+    f.FrameChat = NewFrame(client, "FrameChat", QStringLiteral("Чат "), TwipsRect(6420, 120, 3075, 4515));
+    f.Label2[0] = NewLabel(f.FrameChat, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));
+    f.TextMessageFromMe = Place(new MultiLineTextBox(f.FrameChat), QStringLiteral("TextMessageFromMe"),
+                                TwipsRect(180, 660, 2715, 1635));
+    f.TextMessageFromMe->SetMaxLength(65500);
+    connect(f.TextMessageFromMe, &QPlainTextEdit::textChanged, this, &FormMain::TextMessageFromMe_Change);
+    connect(f.TextMessageFromMe, &MultiLineTextBox::GotFocus, this, &FormMain::TextMessageFromMe_GotFocus);
+    connect(f.TextMessageFromMe, &MultiLineTextBox::LostFocus, this, &FormMain::TextMessageFromMe_LostFocus);
+    f.Label2[1] = NewLabel(f.FrameChat, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"),
+                           TwipsRect(180, 2400, 1995, 255));
+    f.TextMessageFromAdver = Place(new MultiLineTextBox(f.FrameChat), QStringLiteral("TextMessageFromAdver"),
+                                   TwipsRect(180, 2700, 2715, 1635));
+    f.TextMessageFromAdver->SetMaxLength(65500);
+    f.TextMessageFromAdver->setReadOnly(true);
+
+    frames = std::move(built);
+    // Under the separators and the status line, where they stood when built first:
+    // painting and the accessibility tree follow the order of the children.
+    for (QGroupBox* frame : {f.FrameGameNew, f.FrameMe, f.FrameAdver, f.FrameNetParam, f.FrameChat})
+        frame->stackUnder(Line4);
+    for (int i = 0; i < 2; ++i) {
+        // Also when code selects one, as applying the settings does.
+        connect(f.OptionServer[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptionServer_Click(i);
+        });
+    }
+    SetUpAccessibility(this);
+
+    f.TextIPAdver->setText(frameSettings.TextIPAdver);
+    f.TextLenOfNum->setText(frameSettings.TextLenOfNum);
+    // Selecting the client runs OptionServer_Click, which shows the client's fields;
+    // nothing takes the focus, the frame being hidden.
+    f.OptionServer[frameSettings.OptionServer ? 0 : 1]->setChecked(true);
     ShowColors();
-    cancelButton = CommandGameNew;
-    SetDefaultButton(CommandGameNew);
+    cancelButton = f.CommandGameNew;
+    SetDefaultButton(f.CommandGameNew);
+    serverList = new ServerList(f.TextIPAdver, this);
+    serverList->SetDiscovery(discovery);
 }
 
 // ---- Start-up and shutdown ----
@@ -434,11 +463,8 @@ void FormMain::Load()
     game.LocalPortNum = r.LocalPortNum;
     MnuViewSort1[0]->setChecked(r.SortStep);
     MnuViewSort1[1]->setChecked(!r.SortStep);
-    TextIPAdver->setText(r.TextIPAdver);
-    TextLenOfNum->setText(r.TextLenOfNum);
-    // Selecting the client runs OptionServer_Click, which shows the client's fields;
-    // nothing takes the focus while the window is hidden.
-    OptionServer[r.OptionServer ? 0 : 1]->setChecked(true);
+    // For the frames' controls, which take them when built.
+    frameSettings = {r.TextIPAdver, r.TextLenOfNum, r.OptionServer};
 
     ApplyColors();
 }
@@ -480,9 +506,11 @@ void FormMain::Unload()
     r.ValColorAdver = game.ValColorAdver;
     r.LocalPortNum = game.LocalPortNum;
     r.SortStep = MnuViewSort1[0]->isChecked();
-    r.TextIPAdver = TextIPAdver->text();
-    r.TextLenOfNum = TextLenOfNum->text();
-    r.OptionServer = OptionServer[0]->isChecked();
+    if (frames)
+        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(), frames->OptionServer[0]->isChecked()};
+    r.TextIPAdver = frameSettings.TextIPAdver;
+    r.TextLenOfNum = frameSettings.TextLenOfNum;
+    r.OptionServer = frameSettings.OptionServer;
     settings.WriteSettings(r);
 
     // Every other window of the program that is still open, from the last to the first;
@@ -630,6 +658,7 @@ void FormMain::FocusIfVisible(QWidget* widget)
 
 void FormMain::SetDefaultButton(QPushButton* button)
 {
+    Frames();   // built later, they would name their own default over this one
     if (defaultButton == button)
         return;
     if (defaultButton)
@@ -646,7 +675,7 @@ void FormMain::keyPressEvent(QKeyEvent* event)
     const bool escape = event->key() == Qt::Key_Escape;
     if ((enter || escape) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
-        if (focusWidget() == TextMessageFromMe)
+        if (frames && focusWidget() == frames->TextMessageFromMe)
             return;
         QPushButton* button = escape ? cancelButton : nullptr;
         if (enter) {
@@ -694,16 +723,19 @@ void FormMain::ChooseColor(qint16& field, const std::array<QAction*, 6>& items, 
 // The colours that may name system colours, again whenever the colour scheme changes.
 void FormMain::ShowColors()
 {
-    QPalette face = TextIPMe->palette();
+    if (!frames)
+        return;   // they take them when built
+    GameFrames& f = *frames;
+    QPalette face = f.TextIPMe->palette();
     face.setColor(QPalette::Base, ColorFromValue(0x8000000F, palette()));
-    TextIPMe->setPalette(face);
+    f.TextIPMe->setPalette(face);
     const QColor me = ColorFromValue(colorMe, palette());
     const QColor adver = ColorFromValue(colorAdver, palette());
-    for (QWidget* box : {static_cast<QWidget*>(TextSetNum), static_cast<QWidget*>(TextFromMe),
-                         static_cast<QWidget*>(TextMessageFromMe)})
+    for (QWidget* box : {static_cast<QWidget*>(f.TextSetNum), static_cast<QWidget*>(f.TextFromMe),
+                         static_cast<QWidget*>(f.TextMessageFromMe)})
         SetTextColor(box, me);
-    for (QWidget* box : {static_cast<QWidget*>(TextMeNum), static_cast<QWidget*>(TextFromAdver),
-                         static_cast<QWidget*>(TextMessageFromAdver)})
+    for (QWidget* box : {static_cast<QWidget*>(f.TextMeNum), static_cast<QWidget*>(f.TextFromAdver),
+                         static_cast<QWidget*>(f.TextMessageFromAdver)})
         SetTextColor(box, adver);
 }
 
@@ -711,6 +743,8 @@ void FormMain::MnuViewSort1_Click(int index)
 {
     MnuViewSort1[0]->setChecked(index == 0);
     MnuViewSort1[1]->setChecked(index != 0);
+    if (!frames)
+        return;   // no game has been shown, so both logs are empty
     const auto rebuild = [&](LogBox box, const QStringList& log, qint16 moves) {
         // Latest on top is line k before lines 1..k-1; appending from the last line gives
         // the same text without copying it once per line.
@@ -752,7 +786,8 @@ void FormMain::MnuGame_Click()
 
 void FormMain::MnuGameNewComp_Click()
 {
-    if (game.GameState != 0 && FrameGameNew->isHidden() && !ConfirmEndGame())
+    GameFrames& f = Frames();
+    if (game.GameState != 0 && f.FrameGameNew->isHidden() && !ConfirmEndGame())
         return;
     net->ComputerGameStarting();
     SetOuterWidth(ComputerGameWidth);
@@ -761,34 +796,35 @@ void FormMain::MnuGameNewComp_Click()
     LabelStatus[1]->clear();
     game.MovesMe = 0;
     game.MovesAdver = 0;
-    FrameNetParam->hide();
-    FrameMe->hide();
-    FrameAdver->hide();
-    FrameChat->hide();
-    Label1[2]->setText(QStringLiteral("Загадайте любое число"));
-    Label1[1]->setText(QStringLiteral("(не более 8 знаков)"));
-    CentreFrame(FrameGameNew);
-    FrameGameNew->setTitle(QStringLiteral("Игра с компьютером "));
-    FrameGameNew->show();
-    SetDefaultButton(CommandGameNew);
-    TextGameNew->SetMaxLength(8);
-    TextGameNew->clear();
-    TextSetNum->clear();
-    TextSetNum->setReadOnly(false);
-    TextMeNum->clear();
-    TextFromMe->SetText(QString());
-    TextFromAdver->SetText(QString());
+    f.FrameNetParam->hide();
+    f.FrameMe->hide();
+    f.FrameAdver->hide();
+    f.FrameChat->hide();
+    f.Label1[2]->setText(QStringLiteral("Загадайте любое число"));
+    f.Label1[1]->setText(QStringLiteral("(не более 8 знаков)"));
+    CentreFrame(f.FrameGameNew);
+    f.FrameGameNew->setTitle(QStringLiteral("Игра с компьютером "));
+    f.FrameGameNew->show();
+    SetDefaultButton(f.CommandGameNew);
+    f.TextGameNew->SetMaxLength(8);
+    f.TextGameNew->clear();
+    f.TextSetNum->clear();
+    f.TextSetNum->setReadOnly(false);
+    f.TextMeNum->clear();
+    f.TextFromMe->SetText(QString());
+    f.TextFromAdver->SetText(QString());
     game.GameState = 1;
-    FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
-    FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
-    FocusIfVisible(TextGameNew);
+    f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
+    f.FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
+    FocusIfVisible(f.TextGameNew);
 }
 
 void FormMain::CommandGameNew_Click()
 {
-    const QString t = TextGameNew->text();
+    GameFrames& f = Frames();
+    const QString t = f.TextGameNew->text();
     if (t.isEmpty()) {
-        FocusIfVisible(TextGameNew);
+        FocusIfVisible(f.TextGameNew);
         return;
     }
     if (game.GameState == 1)
@@ -796,39 +832,39 @@ void FormMain::CommandGameNew_Click()
     game.MsgLenOfNum = MsgLenOfNumFor(game.LenOfNum);
     if (game.GameState == 2 && t.size() != game.LenOfNum) {
         LabelStatus[0]->setText(game.MsgLenOfNum);
-        FocusIfVisible(TextGameNew);
+        FocusIfVisible(f.TextGameNew);
         return;
     }
-    TextSetNum->SetMaxLength(game.LenOfNum);
-    TextMeNum->setText(t.trimmed());
+    f.TextSetNum->SetMaxLength(game.LenOfNum);
+    f.TextMeNum->setText(t.trimmed());
     if (game.GameState == 2)
         rules.SendToAdver(QStringLiteral("NUM"), t);
-    FrameGameNew->hide();
-    FrameMe->show();
-    FrameAdver->show();
-    CommandSet->setEnabled(true);
-    SetDefaultButton(CommandSet);
+    f.FrameGameNew->hide();
+    f.FrameMe->show();
+    f.FrameAdver->show();
+    f.CommandSet->setEnabled(true);
+    SetDefaultButton(f.CommandSet);
     setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
                    + CountWord(game.LenOfNum));
     if (game.GameState == 1) {
         LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
         rules.CompNewGame();
     } else if (game.GameState == 2) {
-        FrameChat->show();
-        if (OptionServer[0]->isChecked()) {
+        f.FrameChat->show();
+        if (f.OptionServer[0]->isChecked()) {
             LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
         } else {
             LabelStatus[0]->setText(QStringLiteral("Ход соперника"));
-            CommandSet->setEnabled(false);
+            f.CommandSet->setEnabled(false);
         }
         net->GameNewStarted();
     }
-    FocusIfVisible(TextSetNum);
+    FocusIfVisible(f.TextSetNum);
 }
 
 void FormMain::TextGameNew_Change()
 {
-    const int n = int(TextGameNew->text().size());
+    const int n = int(Frames().TextGameNew->text().size());
     if (n == 0)
         LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
     else if (n <= 8)
@@ -877,13 +913,13 @@ void FormMain::TextMessageFromMe_Change()
 QGroupBox* FormMain::Frame(NetFrame frame) const
 {
     switch (frame) {
-    case NetFrame::NetParam: return FrameNetParam;
-    case NetFrame::GameNew: return FrameGameNew;
-    case NetFrame::Me: return FrameMe;
-    case NetFrame::Adver: return FrameAdver;
+    case NetFrame::NetParam: return Frames().FrameNetParam;
+    case NetFrame::GameNew: return Frames().FrameGameNew;
+    case NetFrame::Me: return Frames().FrameMe;
+    case NetFrame::Adver: return Frames().FrameAdver;
     case NetFrame::Chat: break;
     }
-    return FrameChat;
+    return Frames().FrameChat;
 }
 
 void FormMain::SetOuterWidthTwips(int twips)
@@ -920,152 +956,152 @@ void FormMain::SetDefaultCommand(DefaultCommand command)
 {
     switch (command) {
     case DefaultCommand::None: SetDefaultButton(nullptr); break;
-    case DefaultCommand::CommandConnection: SetDefaultButton(CommandConnection); break;
-    case DefaultCommand::CommandGameNew: SetDefaultButton(CommandGameNew); break;
-    case DefaultCommand::CommandSet: SetDefaultButton(CommandSet); break;
+    case DefaultCommand::CommandConnection: SetDefaultButton(Frames().CommandConnection); break;
+    case DefaultCommand::CommandGameNew: SetDefaultButton(Frames().CommandGameNew); break;
+    case DefaultCommand::CommandSet: SetDefaultButton(Frames().CommandSet); break;
     }
 }
 
 void FormMain::SetTextIPMeText(const QString& text)
 {
-    TextIPMe->setText(text);
+    Frames().TextIPMe->setText(text);
 }
 
 void FormMain::SetServerFieldsVisible(bool server)
 {
-    TextLenOfNum->setVisible(server);
-    Label5->setVisible(server);
-    TextIPAdver->setVisible(!server);
-    Label3->setVisible(!server);
+    Frames().TextLenOfNum->setVisible(server);
+    Frames().Label5->setVisible(server);
+    Frames().TextIPAdver->setVisible(!server);
+    Frames().Label3->setVisible(!server);
 }
 
 QString FormMain::TextLenOfNumText() const
 {
-    return TextLenOfNum->text();
+    return Frames().TextLenOfNum->text();
 }
 
 void FormMain::SetTextLenOfNumCaret(int position)
 {
-    TextLenOfNum->setCursorPosition(position);
+    Frames().TextLenOfNum->setCursorPosition(position);
 }
 
 bool FormMain::TextLenOfNumVisible() const
 {
-    return TextLenOfNum->isVisible();
+    return Frames().TextLenOfNum->isVisible();
 }
 
 void FormMain::FocusTextLenOfNum()
 {
-    FocusIfVisible(TextLenOfNum);
+    FocusIfVisible(Frames().TextLenOfNum);
 }
 
 QString FormMain::TextIPAdverText() const
 {
-    return TextIPAdver->text();
+    return Frames().TextIPAdver->text();
 }
 
 void FormMain::SetTextIPAdverCaret(int position)
 {
-    TextIPAdver->setCursorPosition(position);
+    Frames().TextIPAdver->setCursorPosition(position);
 }
 
 bool FormMain::TextIPAdverVisible() const
 {
-    return TextIPAdver->isVisible();
+    return Frames().TextIPAdver->isVisible();
 }
 
 void FormMain::FocusTextIPAdver()
 {
-    FocusIfVisible(TextIPAdver);
+    FocusIfVisible(Frames().TextIPAdver);
 }
 
 void FormMain::SetLabel1Caption(int index, const QString& text)
 {
-    Label1[index]->setText(text);
+    Frames().Label1[index]->setText(text);
 }
 
 void FormMain::SetTextGameNewMaxLength(int length)
 {
-    TextGameNew->SetMaxLength(length);
+    Frames().TextGameNew->SetMaxLength(length);
 }
 
 void FormMain::SetTextGameNewText(const QString& text)
 {
-    TextGameNew->setText(text);   // its change handler shows the hint, as typing would
+    Frames().TextGameNew->setText(text);   // its change handler shows the hint, as typing would
 }
 
 bool FormMain::TextGameNewVisible() const
 {
-    return TextGameNew->isVisible();
+    return Frames().TextGameNew->isVisible();
 }
 
 void FormMain::FocusTextGameNew()
 {
-    FocusIfVisible(TextGameNew);
+    FocusIfVisible(Frames().TextGameNew);
 }
 
 void FormMain::SetTextMeNumText(const QString& text)
 {
-    TextMeNum->setText(text);
+    Frames().TextMeNum->setText(text);
 }
 
 QString FormMain::TextMessageFromMeText() const
 {
-    return TextMessageFromMe->Text();
+    return Frames().TextMessageFromMe->Text();
 }
 
 void FormMain::SetTextMessageFromMeText(const QString& text)
 {
     settingChat = true;
-    TextMessageFromMe->SetText(text);
+    Frames().TextMessageFromMe->SetText(text);
     settingChat = false;
 }
 
 void FormMain::SetTextMessageFromAdverText(const QString& text)
 {
-    TextMessageFromAdver->SetText(text);
+    Frames().TextMessageFromAdver->SetText(text);
 }
 
 void FormMain::SetTextMessageFromAdverCaret(int position)
 {
-    TextMessageFromAdver->SetSelStart(position);
+    Frames().TextMessageFromAdver->SetSelStart(position);
 }
 
 // ---- What the game rules read and write ----
 
 QString FormMain::TextSetNumText() const
 {
-    return TextSetNum->text();
+    return Frames().TextSetNum->text();
 }
 
 void FormMain::SetTextSetNumText(const QString& text)
 {
-    TextSetNum->setText(text);
+    Frames().TextSetNum->setText(text);
 }
 
 void FormMain::SetTextSetNumLocked(bool locked)
 {
-    TextSetNum->setReadOnly(locked);
+    Frames().TextSetNum->setReadOnly(locked);
 }
 
 bool FormMain::TextSetNumVisible() const
 {
-    return TextSetNum->isVisible();
+    return Frames().TextSetNum->isVisible();
 }
 
 void FormMain::FocusTextSetNum()
 {
-    FocusIfVisible(TextSetNum);
+    FocusIfVisible(Frames().TextSetNum);
 }
 
 QString FormMain::TextMeNumText() const
 {
-    return TextMeNum->text();
+    return Frames().TextMeNum->text();
 }
 
 MultiLineTextBox* FormMain::Log(LogBox box) const
 {
-    return box == LogBox::FromMe ? TextFromMe : TextFromAdver;
+    return box == LogBox::FromMe ? Frames().TextFromMe : Frames().TextFromAdver;
 }
 
 QString FormMain::LogText(LogBox box) const
@@ -1105,12 +1141,12 @@ void FormMain::SetMoveCounter(const QString& text)
 
 bool FormMain::CommandSetEnabled() const
 {
-    return CommandSet->isEnabled();
+    return Frames().CommandSet->isEnabled();
 }
 
 void FormMain::SetCommandSetEnabled(bool enabled)
 {
-    CommandSet->setEnabled(enabled);
+    Frames().CommandSet->setEnabled(enabled);
 }
 
 bool FormMain::LatestMoveOnTop() const
@@ -1120,7 +1156,7 @@ bool FormMain::LatestMoveOnTop() const
 
 bool FormMain::IsClient() const
 {
-    return OptionServer[1]->isChecked();
+    return Frames().OptionServer[1]->isChecked();
 }
 
 int FormMain::SocketState() const

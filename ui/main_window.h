@@ -10,13 +10,14 @@
 #include "support/settings_file.h"
 #include "support/shell.h"
 #include "ui/frame_extents.h"
+#include "ui/game_frames.h"
 #include "ui/message_box.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
-class DigitLineEdit;
 class Discovery;
 class LineControl;
 class MultiLineTextBox;
@@ -24,10 +25,8 @@ class NetPlay;
 class QAction;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class ServerList;
 class Winsock;
 
@@ -133,6 +132,10 @@ protected:
 private:
     void BuildMenus();
     void BuildControls();
+    // The frames, built by the first caller that needs any of their controls; the rest of
+    // the window reaches them only through here, so no path finds them missing.
+    GameFrames& Frames() const;
+    void BuildFrames();
     void Load();
     void Unload();
 
@@ -195,30 +198,8 @@ private:
     ServerList* serverList = nullptr;
 
     QWidget* client = nullptr;
-    QGroupBox* FrameNetParam = nullptr;
-    QLineEdit* TextIPMe = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* TextIPAdver = nullptr;
-    QLabel* Label3 = nullptr;
-    DigitLineEdit* TextLenOfNum = nullptr;
-    QLabel* Label5 = nullptr;
-    std::array<QRadioButton*, 2> OptionServer{};
-    QPushButton* CommandConnection = nullptr;
-    QGroupBox* FrameChat = nullptr;
-    std::array<QLabel*, 2> Label2{};
-    MultiLineTextBox* TextMessageFromMe = nullptr;
-    MultiLineTextBox* TextMessageFromAdver = nullptr;
-    QGroupBox* FrameGameNew = nullptr;
-    std::array<QLabel*, 3> Label1{};
-    DigitLineEdit* TextGameNew = nullptr;
-    QPushButton* CommandGameNew = nullptr;
-    QGroupBox* FrameAdver = nullptr;
-    DigitLineEdit* TextSetNum = nullptr;
-    QPushButton* CommandSet = nullptr;
-    MultiLineTextBox* TextFromMe = nullptr;
-    QGroupBox* FrameMe = nullptr;
-    QLineEdit* TextMeNum = nullptr;
-    MultiLineTextBox* TextFromAdver = nullptr;
+    mutable std::unique_ptr<GameFrames> frames;   // built on first use, by readers too
+    FrameSettings frameSettings;                  // as read, until the frames are built
     LineControl* Line1 = nullptr;
     LineControl* Line2 = nullptr;
     LineControl* Line3 = nullptr;

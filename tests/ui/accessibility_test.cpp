@@ -81,6 +81,8 @@ private slots:
     void endOfGameBoxIsAnAlert();
 
 private:
+    // The network set-up as F3 opens it, which builds every frame.
+    void OpenSetUp() const { QTest::keyClick(form.get(), Qt::Key_F3); }
     template <class T> T* Get(const QString& name) const
     {
         T* w = form->findChild<T*>(name);
@@ -131,6 +133,7 @@ void AccessibilityTest::textBoxesNamedByTheirLabels()
 {
     QFETCH(QString, control);
     QFETCH(QString, label);
+    OpenSetUp();
     QWidget* box = Get<QWidget>(control);
     auto caption = [&]() {
         if (auto* l = form->findChild<QLabel*>(label))
@@ -152,6 +155,7 @@ void AccessibilityTest::textBoxesNamedByTheirLabels()
 
 void AccessibilityTest::everyControlIsNamed()
 {
+    OpenSetUp();
     const auto widgets = form->findChildren<QWidget*>();
     int stops = 0;
     for (QWidget* w : widgets) {
@@ -196,6 +200,7 @@ void AccessibilityTest::tabFollowsReadingOrder()
     QFETCH(QString, frame);
     QFETCH(int, role);
     QFETCH(QStringList, order);
+    OpenSetUp();
     auto* box = Get<QGroupBox>(frame);
     Get<QRadioButton>(QStringLiteral("OptionServer_%1").arg(role))->setChecked(true);
     box->show();
@@ -217,6 +222,7 @@ void AccessibilityTest::tabFollowsReadingOrder()
 // The arrow keys move the selection within the pair, and the Tab stop goes with it.
 void AccessibilityTest::rolePairIsOneTabStop()
 {
+    OpenSetUp();
     auto* frame = Get<QGroupBox>(QStringLiteral("FrameNetParam"));
     auto* server = Get<QRadioButton>(QStringLiteral("OptionServer_0"));
     auto* client = Get<QRadioButton>(QStringLiteral("OptionServer_1"));
@@ -249,6 +255,7 @@ void AccessibilityTest::readOnlyBoxesAreReadOnly()
 {
     QFETCH(QString, box);
     QFETCH(bool, readOnly);
+    OpenSetUp();
     auto* edit = Get<QLineEdit>(box);
     edit->setText(QStringLiteral("0427"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
@@ -349,6 +356,7 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
 // ends, an unfinished line once the peer pauses, and only what is new.
 void AccessibilityTest::opponentsChatIsSpoken()
 {
+    OpenSetUp();
     QVERIFY(SwitchAccessibilityOn());
     QAccessible::installUpdateHandler(Listen);
     auto* frame = Get<QGroupBox>(QStringLiteral("FrameChat"));

@@ -106,6 +106,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void firstStartWritesFileAndShowsDesign();
+    void framesBuiltWhenFirstNeeded_data();
+    void framesBuiltWhenFirstNeeded();
     void settingsPutIntoControls();
     void colourIndexOutsideTableKeepsDesign();
     void blackFollowsColourScheme();
@@ -119,6 +121,7 @@ private slots:
     void closingAsksOnlyDuringGame();
     void signalEndsTheSession_data();
     void signalEndsTheSession();
+    void everyValueComesBackAsRead_data();
     void everyValueComesBackAsRead();
     void statusLineFollowsWidth();
     void gameMenuChecksNetwork();
@@ -135,10 +138,6 @@ void MainWindowTest::firstStartWritesFileAndShowsDesign()
     QVERIFY(QFile::exists(SettingsFile(run.id).Path()));
     QCOMPARE(run.Saved().ValColorMe, qint16(2));
 
-    for (const char* box : {"TextSetNum", "TextFromMe", "TextMessageFromMe"})
-        QCOMPARE(run.TextColor(box), Green);
-    for (const char* box : {"TextMeNum", "TextFromAdver", "TextMessageFromAdver"})
-        QCOMPARE(run.TextColor(box), Blue);
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(run.Get<QAction>(qPrintable(QStringLiteral("MnuViewMeColor1_%1").arg(i)))->isChecked(), i == 2);
         QCOMPARE(run.Get<QAction>(qPrintable(QStringLiteral("MnuViewAdverColor1_%1").arg(i)))->isChecked(), i == 1);
@@ -149,7 +148,7 @@ void MainWindowTest::firstStartWritesFileAndShowsDesign()
     run.form->show();
     QVERIFY(QTest::qWaitForWindowActive(run.form.get()));
     for (const char* frame : {"FrameNetParam", "FrameChat", "FrameGameNew", "FrameAdver", "FrameMe"})
-        QVERIFY2(!run.Get<QGroupBox>(frame)->isVisible(), frame);
+        QVERIFY2(!run.form->findChild<QGroupBox*>(frame), frame);   // not even built
     QCOMPARE(run.Status(), QStringLiteral("Готов к игре"));
     QCOMPARE(run.Get<QLabel>("LabelStatus_1")->text(), QString());
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов"));
@@ -163,6 +162,61 @@ void MainWindowTest::firstStartWritesFileAndShowsDesign()
     QVERIFY(qAbs(run.form->frameGeometry().center().y() - screenCentre.y()) <= 1);
     QCOMPARE(run.form->minimumSize(), run.form->maximumSize());
     QVERIFY(run.boxes.isEmpty());
+
+    // The design colours, once there are boxes to show them.
+    QTest::keyClick(run.form.get(), Qt::Key_F3);
+    for (const char* box : {"TextSetNum", "TextFromMe", "TextMessageFromMe"})
+        QCOMPARE(run.TextColor(box), Green);
+    for (const char* box : {"TextMeNum", "TextFromAdver", "TextMessageFromAdver"})
+        QCOMPARE(run.TextColor(box), Blue);
+}
+
+void MainWindowTest::framesBuiltWhenFirstNeeded_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("computer game") << int(Qt::Key_F2);
+    QTest::newRow("network set-up") << int(Qt::Key_F3);
+}
+
+// The idle window shows no frame and builds none; the first game builds all five, in the
+// places among the other controls and in the Tab order they always had.
+void MainWindowTest::framesBuiltWhenFirstNeeded()
+{
+    QFETCH(int, key);
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    // What the idle window offers besides a game: the View menu, Enter and Esc.
+    run.Get<QAction>("MnuViewSort1_1")->trigger();
+    run.Get<QAction>("MnuViewMeColor1_3")->trigger();
+    QTest::keyClick(run.form.get(), Qt::Key_Return);
+    QTest::keyClick(run.form.get(), Qt::Key_Escape);
+    QCOMPARE(run.form->DefaultButton(), nullptr);
+    for (const char* frame : {"FrameGameNew", "FrameMe", "FrameAdver", "FrameNetParam", "FrameChat"})
+        QVERIFY2(!run.form->findChild<QGroupBox*>(frame), frame);
+    QCOMPARE(run.Status(), QStringLiteral("Готов к игре"));
+
+    QTest::keyClick(run.form.get(), Qt::Key(key));
+    QStringList children;
+    for (QObject* child : run.form->centralWidget()->children()) {
+        if (child->isWidgetType())
+            children << child->objectName();
+    }
+    QCOMPARE(children, (QStringList{"FrameGameNew", "FrameMe", "FrameAdver", "FrameNetParam", "FrameChat", "Line4",
+                                    "Line3", "Line1", "Line2", "StatusLine"}));
+    QStringList tabStops;
+    for (QWidget* w = run.form->nextInFocusChain(); w != run.form.get(); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            tabStops << w->objectName();
+    }
+    QCOMPARE(tabStops, (QStringList{"TextGameNew", "CommandGameNew", "TextMeNum", "TextFromAdver", "TextSetNum",
+                                    "CommandSet", "TextFromMe", "TextIPMe", "TextIPAdver", "OptionServer_0",
+                                    "TextLenOfNum", "CommandConnection", "TextMessageFromMe",
+                                    "TextMessageFromAdver"}));
+    // What was chosen while idle holds for the new boxes.
+    QCOMPARE(run.TextColor("TextSetNum"), QColor(0xC0, 0, 0));
+    QVERIFY(run.Get<QAction>("MnuViewSort1_1")->isChecked());
+    QCOMPARE(run.form->CancelButton(), run.Get<QPushButton>("CommandGameNew"));
 }
 
 void MainWindowTest::settingsPutIntoControls()
@@ -180,6 +234,7 @@ void MainWindowTest::settingsPutIntoControls()
     run.Start();
     QVERIFY(run.Get<QAction>("MnuViewSort1_1")->isChecked());
     QVERIFY(!run.Get<QAction>("MnuViewSort1_0")->isChecked());
+    QTest::keyClick(run.form.get(), Qt::Key_F3);
     QVERIFY(run.Get<QRadioButton>("OptionServer_1")->isChecked());
     QVERIFY(run.Get<QLineEdit>("TextIPAdver")->isVisibleTo(run.Get<QWidget>("FrameNetParam")));
     QVERIFY(run.Get<QLabel>("Label3")->isVisibleTo(run.Get<QWidget>("FrameNetParam")));
@@ -207,19 +262,23 @@ void MainWindowTest::colourIndexOutsideTableKeepsDesign()
     SettingsFile(run.id).WriteSettings(r);
 
     run.Start();
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
     QCOMPARE(run.TextColor("TextFromMe"), Green);
     QVERIFY(run.Get<QAction>("MnuViewMeColor1_2")->isChecked());
     QCOMPARE(run.TextColor("TextFromAdver"), QColor(0x80, 0, 0x80));
     QVERIFY(run.Get<QAction>("MnuViewAdverColor1_5")->isChecked());
     QVERIFY(!run.Get<QAction>("MnuViewAdverColor1_1")->isChecked());
+    run.answers = {MsgAnswer::Yes};
     run.form->close();
     QCOMPARE(run.Saved().ValColorMe, qint16(9));
 
     // Picking a colour replaces the stored 9.
     run.Start();
     run.Get<QAction>("MnuViewMeColor1_3")->trigger();
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
     QCOMPARE(run.TextColor("TextSetNum"), QColor(0xC0, 0, 0));
     QVERIFY(!run.Get<QAction>("MnuViewMeColor1_2")->isChecked());
+    run.answers = {MsgAnswer::Yes};
     run.form->close();
     QCOMPARE(run.Saved().ValColorMe, qint16(3));
 }
@@ -231,6 +290,7 @@ void MainWindowTest::blackFollowsColourScheme()
     run.Start();
     const QPalette original = QApplication::palette();
     run.Get<QAction>("MnuViewAdverColor1_0")->trigger();
+    QTest::keyClick(run.form.get(), Qt::Key_F3);
     QCOMPARE(run.TextColor("TextMeNum"), original.color(QPalette::ButtonText));
 
     QPalette scheme = original;
@@ -247,6 +307,7 @@ void MainWindowTest::reorderingLogsAfterThreeGuesses()
     Run run(dir);
     run.Start();
     // Both orders with empty logs leave them empty.
+    QTest::keyClick(run.form.get(), Qt::Key_F2);
     run.Get<QAction>("MnuViewSort1_1")->trigger();
     run.Get<QAction>("MnuViewSort1_0")->trigger();
     QCOMPARE(run.Log("TextFromMe"), QString());
@@ -597,8 +658,16 @@ void MainWindowTest::signalEndsTheSession()
 #endif
 }
 
+void MainWindowTest::everyValueComesBackAsRead_data()
+{
+    QTest::addColumn<bool>("setUpOpened");   // the values in the controls, or only as read
+    QTest::newRow("no game opened") << false;
+    QTest::newRow("network set-up opened") << true;
+}
+
 void MainWindowTest::everyValueComesBackAsRead()
 {
+    QFETCH(bool, setUpOpened);
     // Values no box of the window would take as typed, each to be written back as it stands.
     QTemporaryDir dir;
     Run run(dir);
@@ -619,8 +688,13 @@ void MainWindowTest::everyValueComesBackAsRead()
     out.close();
 
     run.Start();
-    QCOMPARE(run.Get<QLineEdit>("TextIPAdver")->text().size(), address.size());
+    if (setUpOpened) {
+        run.Get<QAction>("MnuGameNewNet")->trigger();
+        QCOMPARE(run.Get<QLineEdit>("TextIPAdver")->text().size(), address.size());
+        QCOMPARE(run.Get<QLineEdit>("TextLenOfNum")->text(), QStringLiteral("09x"));
+    }
     run.form->close();
+    QVERIFY(run.boxes.isEmpty());
     QFile in(SettingsFile(run.id).Path());
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), file);
@@ -644,6 +718,8 @@ void MainWindowTest::statusLineFollowsWidth()
     QCOMPARE(counter->width(), Px(1035));
     QCOMPARE(status->width(), Px(9660) - frame - Px(1035) - Px(60));
     // At this width the chat frame fits whole; at 6470 it starts beyond the edge.
+    run.Get<QAction>("MnuGameNewNet")->trigger();
+    QCOMPARE(run.form->frameGeometry().width(), Px(9660));
     QVERIFY(run.Get<QWidget>("FrameChat")->geometry().right() < run.form->ClientWidthPx());
 
     run.form->setWindowState(Qt::WindowMinimized);

@@ -5,6 +5,7 @@
 #include "ui/russian_translation.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -85,7 +86,8 @@ void RussianTextsTest::initTestCase()
     InstallRussianTranslation(*qApp, noQtTranslations.path());
     form = std::make_unique<FormMain>(AppIdentity{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
     form->SetMessageBoxHandler([](const MsgRequest&) { return MsgAnswer::No; });
-    form->SetOuterWidth(9660);
+    // The network set-up: the wide window, and every frame built.
+    form->findChild<QAction*>(QStringLiteral("MnuGameNewNet"))->trigger();
     for (QGroupBox* frame : form->findChildren<QGroupBox*>())
         frame->show();
     form->show();
