@@ -38,6 +38,12 @@ set(_help)
 if(TARGET tsif_help)
     set(_help ${TSIF_RUNTIME_DIR}/Tsifrolov.chm)
 endif()
+set(_binaries)
+foreach(f tsifrolov.exe tsifrolov-net.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll
+          libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
+          platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+    list(APPEND _binaries ${TSIF_WIN_FOLDER}/${f})
+endforeach()
 add_custom_command(OUTPUT ${TSIF_WIN_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TSIF_WIN_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TSIF_WIN_FOLDER}/platforms ${TSIF_WIN_FOLDER}/styles
@@ -46,6 +52,8 @@ add_custom_command(OUTPUT ${TSIF_WIN_ZIP}
             ${TSIF_WIN_RUNTIME} ${PROJECT_SOURCE_DIR}/LICENSE ${TSIF_WIN_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${TSIF_WIN_FOLDER}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${TSIF_WIN_FOLDER}/styles
+    # Debug information stays in the build: the folder is about 60 MB with it, 27 MB without.
+    COMMAND ${CMAKE_STRIP} --strip-unneeded ${_binaries}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${TSIF_WIN_ZIP}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${TSIF_WIN_ZIP} --format=zip ${TSIF_WIN_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
