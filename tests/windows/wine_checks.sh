@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# tests/windows/wine_checks.sh <Windows folder> <work dir> <Linux build>
+# tests/windows/wine_checks.sh <Windows folder> <work dir> <Linux build> [<installer>]
 # The Windows build under Wine, on a private X server and in a network namespace of its
 # own (nothing reaches the machine's network): the window opens; a game against the
 # computer is played by keys to its end box; the settings file beside the exe keeps a
 # Windows-1251 value through a run; the Windows copy and a Linux copy (the Linux build's
-# tests/wine_peer) play a network game over loopback with Cyrillic chat both ways. Every
-# step has a time limit and says what failed.
+# tests/wine_peer) play a network game over loopback with Cyrillic chat both ways; the
+# installer puts the game under Program Files with a Start-menu entry, the installed copy
+# keeps its settings per user, and the uninstaller takes it all away again. Every step
+# has a time limit and says what failed.
 set -euo pipefail
 if [ "${TSIF_IN_NAMESPACE:-}" != 1 ]; then
     # A private network namespace (as root) or a user namespace with one (otherwise).
@@ -17,6 +19,7 @@ fi
 folder=$(cd "$1" && pwd)
 work=$2
 peer=$(cd "$3" && pwd)/tests/wine_peer
+setup=${4:+$(cd "$(dirname "$4")" && pwd)/$(basename "$4")}
 [ -x "$peer" ] || { echo "wine check FAILED: no $peer (build the Linux tests first)" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
@@ -136,4 +139,24 @@ LC_ALL=C sed -i -e "s/^TextIPAdver=.*\r\$/TextIPAdver=127.0.0.1\r/" -e "s/^Optio
 TSIF_WINE_GAME=$game TSIF_WINE_PORT=$port TSIF_WINE=$wine QT_QPA_PLATFORM=xcb \
     timeout 240 "$peer" >"$work/peer.log" 2>&1 \
     || { cat "$work/peer.log" >&2; fail "the network game (log: $work/peer.log)"; }
+if [ -n "$setup" ]; then
+    step "the installer, the installed copy and the uninstaller"
+    drive=$WINEPREFIX/drive_c
+    installed="$drive/Program Files/Tsifrolov"
+    menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Цифролов.lnk"
+    timeout 120 "$wine" "$setup" /S || fail "the installer (silent) did not finish within 120 s"
+    [ -f "$installed/tsifrolov.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] \
+        && [ -f "$installed/uninstall.exe" ] || fail "the installer left no game in $installed"
+    [ -f "$menu" ] || fail "no Start-menu entry $menu"
+    game=$installed
+    start_game
+    close_game
+    [ ! -e "$installed/Tsifrolov.ini" ] || fail "the installed copy wrote its settings beside itself"
+    ls "$drive"/users/*/AppData/Local/Цифролов/Tsifrolov.ini >/dev/null 2>&1 \
+        || fail "the installed copy wrote no settings in the user's AppData\\Local\\Цифролов"
+    timeout 120 "$wine" "$installed/uninstall.exe" /S || fail "the uninstaller did not finish within 120 s"
+    # The uninstaller runs from a copy of itself and returns before that copy is done.
+    until_ok 30 "the uninstaller removes $installed" test ! -e "$installed"
+    [ ! -e "$menu" ] || fail "the Start-menu entry stayed after uninstalling"
+fi
 echo "wine checks passed"
