@@ -159,4 +159,8 @@ if [ -n "$setup" ]; then
     until_ok 30 "the uninstaller removes $installed" test ! -e "$installed"
     [ ! -e "$menu" ] || fail "the Start-menu entry stayed after uninstalling"
 fi
+# The prefix (700 MB) is kept only when a check failed, to look into.
+cleanup
+trap - EXIT
+rm -rf "$WINEPREFIX"
 echo "wine checks passed"
