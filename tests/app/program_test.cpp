@@ -184,7 +184,7 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     QVERIFY2(!command.isEmpty(), "no command in games/");
     QVERIFY2(!installed.isEmpty(), "no installed executable");
     const QString roots = QFileInfo(installed).absolutePath() + QStringLiteral("/Tsifrolov.ini");
-    // A file beside the executable, as root's copy of an earlier release left it.
+    // A file beside the executable, which an installed copy neither reads nor writes.
     const QByteArray rootsBytes = QByteArray(Written).replace("LocalPortNum=18300", "LocalPortNum=999");
     Put(roots, rootsBytes);
 
