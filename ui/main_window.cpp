@@ -37,6 +37,7 @@
 #include <QSessionManager>
 #endif
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -454,7 +455,7 @@ void FormMain::Load()
         settings.ReadSettings(r);
     } else {
         settings.DefaultSettings(r);
-        settings.WriteSettings(r);
+        WriteSettingsFile(r);
     }
 
     game.AppHelpFile = r.AppHelpFile;
@@ -511,7 +512,7 @@ void FormMain::Unload()
     r.TextIPAdver = frameSettings.TextIPAdver;
     r.TextLenOfNum = frameSettings.TextLenOfNum;
     r.OptionServer = frameSettings.OptionServer;
-    settings.WriteSettings(r);
+    WriteSettingsFile(r);
 
     // Every other window of the program that is still open, from the last to the first;
     // this one is closing already.
@@ -521,6 +522,15 @@ void FormMain::Unload()
         if (w != this && w->isVisible())
             w->close();
     }
+}
+
+void FormMain::WriteSettingsFile(const SettingsRecord& record)
+{
+    if (settings.WriteSettings(record) || settingsLossSaid)
+        return;
+    settingsLossSaid = true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(settings.WriteError()));
+    SetStatus(settings.WriteError());
 }
 
 void FormMain::MnuGameExit_Click()

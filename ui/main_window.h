@@ -138,6 +138,8 @@ private:
     void BuildFrames();
     void Load();
     void Unload();
+    // Says once (stderr and the status line) that the settings could not be written.
+    void WriteSettingsFile(const SettingsRecord& record);
 
     void MnuGame_Click();
     void MnuGameNewComp_Click();
@@ -186,6 +188,7 @@ private:
     FrameExtentsQuery frameQuery;
     QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
+    bool settingsLossSaid = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
     quint32 colorMe = 0x00008000;     // the colour value each group shows
