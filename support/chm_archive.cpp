@@ -1,60 +1,109 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/chm_archive.h"
 
+#include "support/chm_stream.h"
+#include "support/chm_stream_format.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 
-#include <chm_lib.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-ChmArchive::~ChmArchive()
+namespace {
+
+// Runs the reader on path and returns what it wrote before it ended or the time ran out.
+QByteArray RunReader(const QString& program, const QString& path)
 {
-    if (file)
-        chm_close(file);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray programName = QFile::encodeName(program);
+    const QByteArray file = QFile::encodeName(path);
+    char* argv[] = {const_cast<char*>(programName.constData()), const_cast<char*>(file.constData()), nullptr};
+    char* envp[] = {nullptr};  // nothing of the game's environment steers the reader
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, programName.constData(), &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return {};
+    }
+
+    // Room for the largest stream the reader sends whole; more is not a reader's.
+    constexpr qsizetype MaxStream = qsizetype(ChmStream::MaxTotal) + 8 * 1024 * 1024;
+    QByteArray stream;
+    const QDeadlineTimer deadline(ChmArchive::TimeLimitMs);
+    for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;  // out of time
+        char chunk[65536];
+        const ssize_t n = ::read(out[0], chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;  // the reader is done, or gone
+        stream.append(chunk, n);
+        if (stream.size() > MaxStream)
+            break;
+    }
+    ::close(out[0]);
+    // Ended or not, it is stopped now and reaped.
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return stream;
+}
+
+}  // namespace
+
+QString ChmArchive::Reader()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tsifrolov-help");
 }
 
 bool ChmArchive::Open(const QString& path)
 {
-    if (file)
-        chm_close(file);
-    file = chm_open(QFile::encodeName(path).constData());
-    return file != nullptr;
+    objects.clear();
+    files.clear();
+    const QByteArray stream = RunReader(Reader(), path);
+    const QByteArrayView magic(ChmStream::Magic, sizeof ChmStream::Magic);
+    open = stream.startsWith(magic);
+    if (!open)
+        return false;
+    ChmObjects got = ParseChmStream(stream);
+    for (qsizetype i = 0; i < got.paths.size(); ++i) {
+        const QString& name = got.paths[i];
+        if (!name.startsWith(QLatin1String("/#")) && !name.startsWith(QLatin1String("/$")))
+            files.append(name);
+        // Names in a help file are case-blind, as its links take them.
+        const QString key = name.toLower();
+        if (!objects.contains(key))
+            objects.insert(key, std::move(got.data[i]));
+    }
+    return true;
 }
 
 std::optional<QByteArray> ChmArchive::Read(const QString& path) const
 {
-    if (!file)
+    const auto found = objects.constFind(path.toLower());
+    if (found == objects.constEnd())
         return std::nullopt;
-    const QByteArray name = path.toUtf8();
-    if (name.size() > CHM_MAX_PATHLEN)
-        return std::nullopt;
-    chmUnitInfo unit{};
-    if (chm_resolve_object(file, name.constData(), &unit) != CHM_RESOLVE_SUCCESS)
-        return std::nullopt;
-    if (unit.length > LONGUINT64(MaxObjectSize))
-        return std::nullopt;
-    QByteArray bytes(qsizetype(unit.length), Qt::Uninitialized);
-    if (unit.length == 0)
-        return bytes;
-    const LONGINT64 got = chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
-                                              LONGINT64(unit.length));
-    if (got != LONGINT64(unit.length))
-        return std::nullopt;
-    return bytes;
-}
-
-QStringList ChmArchive::Files() const
-{
-    QStringList paths;
-    if (!file)
-        return paths;
-    chm_enumerate(file, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
-                  [](chmFile*, chmUnitInfo* unit, void* context) {
-                      auto* list = static_cast<QStringList*>(context);
-                      // Names are UTF-8. A hostile directory is listed only this far.
-                      if (list->size() >= 100000)
-                          return CHM_ENUMERATOR_SUCCESS;
-                      list->append(QString::fromUtf8(unit->path, qstrnlen(unit->path, CHM_MAX_PATHLEN)));
-                      return CHM_ENUMERATOR_CONTINUE;
-                  },
-                  &paths);
-    return paths;
+    return *found;
 }

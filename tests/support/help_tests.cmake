@@ -11,7 +11,7 @@ if(TARGET tsif_help AND NOT WIN32)
     target_compile_definitions(support_help_file PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help")
-    add_dependencies(support_help_file tsif_help)
+    add_dependencies(support_help_file tsif_help tsif_test_help_reader)
 
     # A second, small help file of its own for what the game's pages do not hold:
     # links out of the file, local and remote images, a page in a folder, pages in UTF-8.
@@ -38,5 +38,5 @@ if(TARGET tsif_help AND NOT WIN32)
     target_compile_definitions(support_help_window PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm")
-    add_dependencies(support_help_window tsif_help tsif_help_fixture)
+    add_dependencies(support_help_window tsif_help tsif_help_fixture tsif_test_help_reader)
 endif()
