@@ -316,6 +316,11 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
         QImage image;
         if (bytes)
             image.loadFromData(*bytes);
+        // A null image counts as none: Qt's image handler would then load the name itself.
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
         return image;
     }
     default:
