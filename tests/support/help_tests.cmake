@@ -37,6 +37,7 @@ if(TARGET tsif_help AND NOT WIN32)
     tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support)
     target_compile_definitions(support_help_window PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
-        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm")
+        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm"
+        TSIF_DAMAGED_HELP="${PROJECT_SOURCE_DIR}/tests/fuzz/project/seeds/fuzz_help_file")
     add_dependencies(support_help_window tsif_help tsif_help_fixture tsif_test_help_reader)
 endif()

@@ -313,6 +313,43 @@ private slots:
 #endif
     }
 
+    // Files that crash or hang CHMLib: the message (or the part that reads) within 2 s,
+    // and the program goes on.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("zero window size") << "zero-window-size.chm" << false;
+        QTest::newRow("zero resets per window") << "zero-resets-per-window.chm" << false;
+        QTest::newRow("bad LZX version") << "bad-lzx-version.chm" << false;
+        QTest::newRow("huge reset-table block length") << "huge-reset-block-length.chm" << false;
+        QTest::newRow("empty chunk that is its own next") << "empty-chunk-is-its-own-next.chm" << false;
+        QTest::newRow("chunk that is its own next") << "chunk-is-its-own-next.chm" << true;
+        QTest::newRow("whole") << "whole.chm" << true;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, opens);
+        QWidget owner;
+        DesktopShell shell;
+        HelpCommand help(&owner, [&]() -> Shell& { return shell; });
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = help.Show(file, QStringLiteral(TSIF_DAMAGED_HELP));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        if (!opens) {
+            QCOMPARE(message, QStringLiteral("Ошибка при открытии файла справки ") + file);
+            QVERIFY(!help.Window());
+            return;
+        }
+        QCOMPARE(message, QString());
+        QVERIFY(help.Window());
+        QVERIFY(Shown(*help.Window()).contains(QStringLiteral("Ёлка и ежи")));
+        help.Window()->Search(QStringLiteral("ёлка"));
+        QVERIFY(!Find<QListWidget>(help.Window(), "HelpSearchResults")->findItems(QStringLiteral("*"), Qt::MatchWildcard).isEmpty());
+    }
+
     void pageUrls_data()
     {
         QTest::addColumn<QString>("local");
