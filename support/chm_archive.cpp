@@ -16,45 +16,97 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+#include <utility>
 
-// Runs the reader on path and returns what it wrote before it ended or the time ran out.
-QByteArray RunReader(const QString& program, const QString& path)
+QString ChmArchive::Reader()
 {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-        return {};
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tsifrolov-help");
+}
+
+ChmArchive::~ChmArchive()
+{
+    Stop();
+}
+
+ChmArchive::ChmArchive(ChmArchive&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+ChmArchive& ChmArchive::operator=(ChmArchive&& other) noexcept
+{
+    if (this != &other) {
+        Stop();
+        pid = std::exchange(other.pid, -1);
+        out = std::exchange(other.out, -1);
+        deadline = other.deadline;
+        open = std::exchange(other.open, false);
+        objects = std::move(other.objects);
+        files = std::move(other.files);
+    }
+    return *this;
+}
+
+void ChmArchive::Stop()
+{
+    if (out >= 0)
+        ::close(std::exchange(out, -1));
+    // Ended or not, the reader is stopped now and reaped.
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid = -1;
+    }
+}
+
+void ChmArchive::Start(const QString& path)
+{
+    Stop();
+    open = false;
+    objects.clear();
+    files.clear();
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const QByteArray programName = QFile::encodeName(program);
+    const QByteArray program = QFile::encodeName(Reader());
     const QByteArray file = QFile::encodeName(path);
-    char* argv[] = {const_cast<char*>(programName.constData()), const_cast<char*>(file.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()), nullptr};
     char* envp[] = {nullptr};  // nothing of the game's environment steers the reader
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, programName.constData(), &actions, nullptr, argv, envp);
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    ::close(pipe[1]);
     if (spawned != 0) {
-        ::close(out[0]);
-        return {};
+        ::close(pipe[0]);
+        return;
     }
+    pid = child;
+    out = pipe[0];
+    deadline = QDeadlineTimer(TimeLimitMs);
+}
 
+bool ChmArchive::Finish()
+{
+    if (out < 0)
+        return false;
     // Room for the largest stream the reader sends whole; more is not a reader's.
     constexpr qsizetype MaxStream = qsizetype(ChmStream::MaxTotal) + 8 * 1024 * 1024;
     QByteArray stream;
-    const QDeadlineTimer deadline(ChmArchive::TimeLimitMs);
     for (;;) {
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{out, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             break;  // out of time
         char chunk[65536];
-        const ssize_t n = ::read(out[0], chunk, sizeof chunk);
+        const ssize_t n = ::read(out, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
@@ -63,26 +115,7 @@ QByteArray RunReader(const QString& program, const QString& path)
         if (stream.size() > MaxStream)
             break;
     }
-    ::close(out[0]);
-    // Ended or not, it is stopped now and reaped.
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    return stream;
-}
-
-}  // namespace
-
-QString ChmArchive::Reader()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tsifrolov-help");
-}
-
-bool ChmArchive::Open(const QString& path)
-{
-    objects.clear();
-    files.clear();
-    const QByteArray stream = RunReader(Reader(), path);
+    Stop();
     const QByteArrayView magic(ChmStream::Magic, sizeof ChmStream::Magic);
     open = stream.startsWith(magic);
     if (!open)

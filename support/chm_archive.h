@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,13 +11,26 @@
 
 // A compiled HTML help file, read whole by the reader program beside the executable
 // (tsifrolov-help) and held in memory. CHMLib never runs in this process: a file that
-// crashes or hangs it costs only the reader, which is stopped after TimeLimitMs, and what it
+// crashes or hangs it costs only the reader, stopped TimeLimitMs after its start, and what it
 // sent before then is kept. Objects are named by their paths in the file ("/index.html",
 // "/#SYSTEM").
 class ChmArchive {
 public:
-    // False when the reader cannot start, or the file is no compiled help file.
-    bool Open(const QString& path);
+    ChmArchive() = default;
+    ~ChmArchive();
+    ChmArchive(ChmArchive&& other) noexcept;
+    ChmArchive& operator=(ChmArchive&& other) noexcept;
+
+    // Starts the reader on the file, so that the caller can go on (build a window) while
+    // it reads; Finish() then takes what it sends.
+    void Start(const QString& path);
+    // False when the reader could not start, or the file is no compiled help file.
+    bool Finish();
+    bool Open(const QString& path)
+    {
+        Start(path);
+        return Finish();
+    }
     bool IsOpen() const { return open; }
 
     // The whole object; nothing when it is absent, was unreadable, or is larger than
@@ -34,6 +48,11 @@ public:
     static constexpr int TimeLimitMs = 1500;
 
 private:
+    void Stop();
+
+    int pid = -1;
+    int out = -1;  // the reader's standard output
+    QDeadlineTimer deadline;  // from the start: the time limit holds however long the caller took
     bool open = false;
     QHash<QString, QByteArray> objects;
     QStringList files;
