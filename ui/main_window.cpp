@@ -501,6 +501,28 @@ bool FormMain::SessionEnding(bool mayAsk)
 void FormMain::Unload()
 {
     unloaded = true;
+    WriteSettingsFile(SettingsNow());
+
+    // Every other window of the program that is still open, from the last to the first;
+    // this one is closing already.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* w = windows[i];
+        if (w != this && w->isVisible())
+            w->close();
+    }
+}
+
+void FormMain::WriteSettingsAtExit()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    WriteSettingsFile(SettingsNow());
+}
+
+SettingsRecord FormMain::SettingsNow()
+{
     SettingsRecord r;
     r.AppHelpFile = game.AppHelpFile;
     r.ValColorMe = game.ValColorMe;
@@ -512,16 +534,7 @@ void FormMain::Unload()
     r.TextIPAdver = frameSettings.TextIPAdver;
     r.TextLenOfNum = frameSettings.TextLenOfNum;
     r.OptionServer = frameSettings.OptionServer;
-    WriteSettingsFile(r);
-
-    // Every other window of the program that is still open, from the last to the first;
-    // this one is closing already.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        QWidget* w = windows[i];
-        if (w != this && w->isVisible())
-            w->close();
-    }
+    return r;
 }
 
 void FormMain::WriteSettingsFile(const SettingsRecord& record)

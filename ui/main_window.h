@@ -56,6 +56,10 @@ public:
     // The end of the desktop session as a close request: false when the user keeps the
     // game, which refuses the end. Without leave to ask, the program ends without asking.
     bool SessionEnding(bool mayAsk);
+    // The process ends under a running window (the display connection broke: Qt's X11
+    // plugin then calls exit() and offers no signal of its own): the settings are written
+    // as at unload, and no window is touched.
+    void WriteSettingsAtExit();
     void ApplyColors();
 
     // The outer width, frame included; the client area is this less the real frame.
@@ -138,6 +142,7 @@ private:
     void BuildFrames();
     void Load();
     void Unload();
+    SettingsRecord SettingsNow();
     // Says once (stderr and the status line) that the settings could not be written.
     void WriteSettingsFile(const SettingsRecord& record);
 
