@@ -59,6 +59,11 @@ struct Copy {
         if (!display.isEmpty()) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             env.insert(QStringLiteral("DISPLAY"), display);
+            // Under the sanitizers: libxkbcommon-x11 hands strndup a string without its end
+            // within the buffer, which strict string checks take for an overflow, and the X
+            // libraries' memory at the end is theirs.
+            if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+                env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:abort_on_error=1"));
         }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
