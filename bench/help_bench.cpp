@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first F1: the help command until the help window has painted, in a fresh process
 // each time, against the same window made empty, run alternately.
+#include "bench/median.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -22,12 +24,6 @@ double RunOnce(const QString& probe, const QString& file)
         return 0;
     }
     return out.mid(at + 3).trimmed().toDouble();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
