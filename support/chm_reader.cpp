@@ -42,6 +42,7 @@ namespace {
 struct Reader {
     chmFile* file = nullptr;
     std::set<std::string> sent;
+    std::uint32_t listed = 0;
     std::uint64_t total = 0;
     bool failed = false;
 };
@@ -72,9 +73,12 @@ bool WriteU32(std::uint32_t v)
 bool Send(Reader& r, chmUnitInfo& unit)
 {
     const std::string path(unit.path, ::strnlen(unit.path, CHM_MAX_PATHLEN));
-    // A directory chain that comes round again lists the same names again: stop there.
-    if (path.empty() || !r.sent.insert(path).second || r.sent.size() > ChmStream::MaxObjects)
+    // A directory chain that comes round again lists the same names again: a name is sent
+    // once, and the listing stops after as many names as a stream holds.
+    if (++r.listed > ChmStream::MaxObjects)
         return false;
+    if (path.empty() || !r.sent.insert(path).second)
+        return true;
     if (unit.length > ChmStream::MaxObject)
         return true;
     if (r.total + unit.length > ChmStream::MaxTotal)

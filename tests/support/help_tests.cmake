@@ -7,7 +7,9 @@ tsif_add_test(NAME support_about SOURCES ${CMAKE_CURRENT_LIST_DIR}/about_test.cp
 # The compiled help file exists only where chmcmd was found; the help window and its
 # reader only where the help is not the system's viewer.
 if(TARGET tsif_help AND NOT WIN32)
-    tsif_add_test(NAME support_help_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp LIBS tsif_support)
+    tsif_add_test(NAME support_help_file
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp ${PROJECT_SOURCE_DIR}/support/help_index_format.cpp
+        LIBS tsif_support)
     target_compile_definitions(support_help_file PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help")
