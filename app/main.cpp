@@ -7,6 +7,15 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
+namespace {
+
+// The window while the event loop runs, for an end that leaves no other way in.
+FormMain* running = nullptr;
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -29,5 +38,13 @@ int main(int argc, char* argv[])
     // a loopback one.
     window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
     window.show();
-    return QApplication::exec();
+    // Qt's X11 plugin ends the process with exit() when the display connection breaks.
+    running = &window;
+    std::atexit([] {
+        if (running)
+            running->WriteSettingsAtExit();
+    });
+    const int code = QApplication::exec();
+    running = nullptr;
+    return code;
 }

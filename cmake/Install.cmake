@@ -47,6 +47,8 @@ install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_INSTALL_PRIVATEDIR})
 # The network module is loaded only from beside the executable; a library, not a program.
 install(TARGETS tsifrolov-net LIBRARY DESTINATION ${TSIF_INSTALL_PRIVATEDIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The help file's reader, run by the executable from beside itself.
+install(TARGETS tsifrolov-help RUNTIME DESTINATION ${TSIF_INSTALL_PRIVATEDIR})
 install(PROGRAMS ${links}/games/tsifrolov DESTINATION ${TSIF_INSTALL_GAMESDIR})
 if(TARGET tsif_help)
     install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${TSIF_INSTALL_DATADIR})

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,10 +52,19 @@ bool InMask(qint64 pid, const QByteArray& mask, int sig)
 
 // A copy of the program running with its per-user settings under config.
 struct Copy {
-    Copy(const QString& exe, const QString& config)
+    Copy(const QString& exe, const QString& config, const QString& display = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+            // Under the sanitizers: libxkbcommon-x11 hands strndup a string without its end
+            // within the buffer, which strict string checks take for an overflow, and the X
+            // libraries' memory at the end is theirs.
+            if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+                env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:abort_on_error=1"));
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(exe, {});
@@ -90,6 +100,7 @@ private slots:
     void signalIsACloseRequest_data();
     void signalIsACloseRequest();
     void secondSignalEndsAtOnce();
+    void displayLossWritesSettings();
     void installedCopyWritesNothingUnderPrefix();
     void startsWithoutNetworkLibraries();
 
@@ -155,6 +166,30 @@ void ProgramTest::secondSignalEndsAtOnce()
     QCOMPARE(copy.process.exitStatus(), QProcess::CrashExit);
     const QByteArray left = Contents(ini);
     QVERIFY2(left == Edited || left == Written, left.constData());
+}
+
+// The X server goes away under the game: Qt ends the process, and the settings are written.
+void ProgramTest::displayLossWritesSettings()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("needs Xvfb");
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    QVERIFY(server.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 20000));
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    Put(ini, Edited);
+    Copy copy(exe, config, display);
+    QVERIFY(copy.process.waitForStarted());
+    QVERIFY(copy.Catches(SIGTERM));
+    // Up and in its event loop: the file is the program's own until it ends.
+    QTest::qWait(300);
+    server.kill();
+    QVERIFY(server.waitForFinished());
+    QVERIFY(copy.Ends());
+    QCOMPARE(Contents(ini), Written);
 }
 
 void ProgramTest::installedCopyWritesNothingUnderPrefix()

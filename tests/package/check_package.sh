@@ -104,6 +104,8 @@ launcher=$work/root/usr/games/tsifrolov
 check "real executable at /usr/lib/games/tsifrolov" "[ -f '$exe' ] && [ ! -L '$exe' ]"
 module=$work/root/usr/lib/games/tsifrolov/tsifrolov-net.so
 check "network module beside the executable" "[ -f '$module' ] && [ ! -L '$module' ]"
+reader=$work/root/usr/lib/games/tsifrolov/tsifrolov-help
+check "help file's reader beside the executable" "[ -f '$reader' ] && [ -x '$reader' ] && [ ! -L '$reader' ]"
 check "help file found beside the executable" \
       "[ -f '$work/root/usr/lib/games/tsifrolov/Tsifrolov.chm' ]"
 # The game holds no right of its own: no file capability, no set-id bit, and the command
@@ -131,6 +133,8 @@ symbols=$(readelf --dyn-syms -W "$exe")
 check "PIE" '[[ $header == *"Type:"*DYN* && $dynamic == *FLAGS_1*PIE* ]]'
 check "full RELRO" '[[ $segments == *GNU_RELRO* && $dynamic == *BIND_NOW* ]]'
 check "stack protector" '[[ $symbols == *__stack_chk_fail* ]]'
+rdynamic=$(readelf -d "$reader"); rsegments=$(readelf -lW "$reader")
+check "reader PIE and full RELRO" '[[ $rdynamic == *FLAGS_1*PIE* && $rsegments == *GNU_RELRO* && $rdynamic == *BIND_NOW* ]]'
 # The executable starts without the network libraries; the module brings them.
 check "executable does not need libQt6Network" '[[ $dynamic != *libQt6Network* ]]'
 mdynamic=$(readelf -d "$module"); msegments=$(readelf -lW "$module"); msymbols=$(readelf --dyn-syms -W "$module")
