@@ -241,18 +241,24 @@ void StrongOpponent::Answer(const QString& guess, qint16 placed, qint16 misplace
     clues.push_back(clue);
 }
 
+QString StrongOpponent::FirstGuess() const
+{
+    return openingOverride.size() == n ? openingOverride : Opening(n);
+}
+
 QString StrongOpponent::NextGuess() const
 {
     if (clues.empty())
-        return openingOverride.size() == n ? openingOverride : Opening(n);
+        return FirstGuess();
 
     Generator random(SeedOf(clues, n));
     Search search(n, clues);
     std::vector<DigitCode> remaining;
-    const bool listed = search.List(remaining, kListedAtMost, kListingSteps);
-    if (!listed) {
+    std::vector<DigitCode> firstFound;
+    if (search.List(firstFound, kListedAtMost, kListingSteps)) {
+        remaining = std::move(firstFound);
+    } else {
         // Too many to list: random descents, each giving one number, duplicates dropped.
-        remaining.clear();
         long steps = kSamplingSteps;
         DigitCode code;
         while (remaining.size() < kDrawnSample && steps > 0 && search.Draw(random, code, steps)) {
@@ -260,11 +266,15 @@ QString StrongOpponent::NextGuess() const
                              [&](const DigitCode& c) { return SameCode(c, code, n); }))
                 remaining.push_back(code);
         }
-        if (remaining.empty()) {
-            // The answers contradict each other (a mistyped number cannot do that, but a
-            // search that ran out of steps can): any number of the right length will do.
-            return openingOverride.size() == n ? openingOverride : Opening(n);
-        }
+        // Descents that all ran into dead ends: the numbers the listing met are just as
+        // consistent, only less spread.
+        if (remaining.empty())
+            remaining = std::move(firstFound);
+    }
+    if (remaining.empty()) {
+        // Answers that contradict each other (no game gives such): a guess of the right
+        // length all the same.
+        return FirstGuess();
     }
     if (remaining.size() == 1)
         return remaining.front().ToString(n);

@@ -68,6 +68,8 @@ public:
     };
 
 private:
+    QString FirstGuess() const;
+
     int n = 0;
     std::vector<Clue> clues;
     Measure measure = Measure::Entropy;
