@@ -7,8 +7,6 @@
 //   strong_opponent_bench          every number of 1 to 4 digits, a sample of 5 to 8
 //   strong_opponent_bench --full   larger samples
 
-#include "rules/game_rules.h"
-#include "tests/rules/fake_game_window.h"
 #include "tests/rules/strong_games.h"
 
 #include <QCoreApplication>
@@ -99,32 +97,15 @@ PathRun PlayOnUsersPath(int length, int games, unsigned seed)
 {
     std::mt19937 random(seed);
     PathRun run;
-    GameData game;
-    FakeGameWindow window;
-    window.SortLatestOnTop = false;
-    GameRules rules(game, window);
-    rules.SetCompStrength(CompStrength::Strong);
+    StrongTable table;
+    const GameData& game = table.game;
     for (int i = 0; i < games; ++i) {
-        QString own;
-        for (int k = 0; k < length; ++k)
-            own += QChar(u'0' + char16_t(random() % 10));
-        game.GameState = 1;
-        game.LenOfNum = qint16(length);
-        game.MovesMe = game.MovesAdver = 0;
-        window.TextFromMe.clear();
-        window.TextFromAdver.clear();
-        window.TextMeNum = own;
-        rules.CompNewGame();
-        QString miss = game.NumAdver;
-        for (QChar& c : miss)
-            c = QChar(u'0' + char16_t((c.digitValue() + 1) % 10));
-        while (game.GameState != 0 && game.MovesAdver < 40) {
-            window.TextSetNum = miss;
+        table.Play(RandomNumber(random, length), [&] {
             QElapsedTimer t;
             t.start();
-            rules.SubmitGuess();
+            table.rules.SubmitGuess();
             run.moveNs.push_back(t.nsecsElapsed());
-        }
+        });
         ++run.byGuesses[game.MovesAdver];
         run.guesses += game.MovesAdver;
         run.maxGuesses = std::max<int>(run.maxGuesses, game.MovesAdver);

@@ -6,8 +6,10 @@
 // history, the numbers split by their answer (scored with ScoreMove) and followed down,
 // gives for each number the game it would have had on its own.
 
+#include "rules/game_rules.h"
 #include "rules/scoring.h"
 #include "rules/strong_opponent.h"
+#include "tests/rules/fake_game_window.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -73,4 +75,58 @@ inline QStringList EveryNumber(int length)
     for (int v = 0; v < count; ++v)
         numbers << QString::number(v).rightJustified(length, u'0');
     return numbers;
+}
+
+// One whole game through GameRules, as the window plays it. The player's guesses never
+// find the computer's number, so it runs until the computer has found own (40 guesses at
+// most). exchange, where given, makes each of the player's guesses (it calls SubmitGuess),
+// so a bench can time them. Returns the computer's guesses.
+inline QStringList PlayUntilFound(GameRules& rules, GameData& game, FakeGameWindow& window, const QString& own,
+                                  const std::function<void()>& exchange = {})
+{
+    game.GameState = 1;
+    game.LenOfNum = qint16(own.size());
+    game.MovesMe = game.MovesAdver = 0;
+    window.TextFromMe.clear();
+    window.TextFromAdver.clear();
+    window.TextMeNum = own;
+    rules.CompNewGame();
+    QString miss = game.NumAdver;
+    for (QChar& c : miss)
+        c = QChar(u'0' + char16_t((c.digitValue() + 1) % 10));
+    QStringList guesses;
+    while (game.GameState != 0 && guesses.size() < 40) {
+        window.TextSetNum = miss;
+        if (exchange)
+            exchange();
+        else
+            rules.SubmitGuess();
+        guesses << game.MoveAdver;
+    }
+    return guesses;
+}
+
+// The game, a fake window and the rules with the strong computer chosen, for whole games.
+struct StrongTable {
+    GameData game;
+    FakeGameWindow window;
+    GameRules rules{game, window};
+    StrongTable()
+    {
+        window.SortLatestOnTop = false;
+        rules.SetCompStrength(CompStrength::Strong);
+    }
+    QStringList Play(const QString& own, const std::function<void()>& exchange = {})
+    {
+        return PlayUntilFound(rules, game, window, own, exchange);
+    }
+};
+
+// A number of length digits from random.
+template <class Random> QString RandomNumber(Random& random, int length)
+{
+    QString s;
+    for (int i = 0; i < length; ++i)
+        s += QChar(u'0' + char16_t(random() % 10));
+    return s;
 }

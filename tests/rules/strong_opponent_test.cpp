@@ -13,39 +13,6 @@
 
 #include <random>
 
-namespace {
-
-QString RandomNumber(std::mt19937& random, int length)
-{
-    QString s;
-    for (int i = 0; i < length; ++i)
-        s += QChar(u'0' + char16_t(random() % 10));
-    return s;
-}
-
-// Plays one game through GameRules: the player never finds the computer's number, so it
-// runs until the computer finds the player's. Returns the computer's guesses.
-QStringList PlayThroughRules(GameRules& rules, GameData& game, FakeGameWindow& window, const QString& own)
-{
-    game.GameState = 1;
-    game.LenOfNum = qint16(own.size());
-    game.MovesMe = game.MovesAdver = 0;
-    window.TextMeNum = own;
-    rules.CompNewGame();
-    QString miss = game.NumAdver;
-    for (QChar& c : miss)
-        c = QChar(u'0' + char16_t((c.digitValue() + 1) % 10));
-    QStringList guesses;
-    while (game.GameState != 0 && guesses.size() < 40) {
-        window.TextSetNum = miss;
-        rules.SubmitGuess();
-        guesses << game.MoveAdver;
-    }
-    return guesses;
-}
-
-} // namespace
-
 class StrongOpponentTest : public QObject {
     Q_OBJECT
 private slots:
@@ -115,14 +82,11 @@ void StrongOpponentTest::gamesThroughRulesOfEveryLength()
     QFETCH(int, games);
     QFETCH(int, bound);
     std::mt19937 random{unsigned(length)};
-    GameData game;
-    FakeGameWindow window;
-    window.SortLatestOnTop = false;
-    GameRules rules(game, window);
-    rules.SetCompStrength(CompStrength::Strong);
+    StrongTable table;
+    const GameData& game = table.game;
     for (int i = 0; i < games; ++i) {
         const QString own = i == 0 ? QString(length, u'7') : RandomNumber(random, length);
-        const QStringList guesses = PlayThroughRules(rules, game, window, own);
+        const QStringList guesses = table.Play(own);
         QVERIFY2(guesses.size() <= bound, qPrintable(own + QStringLiteral(": ") + guesses.join(u' ')));
         QCOMPARE(guesses.last(), own);
         QCOMPARE(game.PlacedAdver, qint16(length));
