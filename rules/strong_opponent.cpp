@@ -105,7 +105,7 @@ private:
         std::iota(order.begin(), order.end(), std::uint8_t(0));
         if (generator) {
             for (int i = 9; i > 0; --i)
-                std::swap(order[std::size_t(i)], order[generator->Below(std::size_t(i + 1))]);
+                std::swap(order[std::size_t(i)], order[generator->Below(std::size_t(i) + 1)]);
         }
         const int left = n - pos - 1;
         const std::size_t k = clues.size();
@@ -293,7 +293,7 @@ QString StrongOpponent::NextGuess() const
             int p = 0;
             int m = 0;
             FastScore(secret, candidates[c], n, p, m);
-            ++groups[std::size_t(p * 9 + m)];
+            ++groups[std::size_t(p) * 9 + std::size_t(m)];
         }
         // Equal costs keep the first candidate, so the choice is the same every time.
         const double cost = Cost(groups, measure);

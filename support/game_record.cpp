@@ -13,7 +13,7 @@
 namespace {
 
 // A record file is a few hundred bytes; anything past this is not one.
-constexpr qint64 MaxRecordBytes = 64 * 1024;
+constexpr qint64 MaxRecordBytes = qint64(64) * 1024;
 
 // A plain decimal count: digits only, no sign, within 32 bits.
 bool ParseCount(const QByteArray& word, qint32& value)

@@ -164,7 +164,7 @@ void GameRecordTest::unreadableFileIsLeftAlone()
     QTemporaryDir tmp;
     SettingsFile settings(Game(tmp.path()), tmp.filePath(QStringLiteral("config")));
     GameRecordFile file(settings);
-    const QByteArray big(100 * 1024, 'x');
+    const QByteArray big(qsizetype(100) * 1024, 'x');
     WriteAll(file.Path(), big);
     QVERIFY(file.Read() == GameRecord());
     QVERIFY(!file.Update([](GameRecord& r) { r.Opponent = 1; }));
