@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -49,6 +50,32 @@ bool ParseLine(const QByteArray& value, RecordLine& line)
 }
 
 } // namespace
+
+void CountGame(RecordLine& line, RecordEvent event, int moves)
+{
+    const auto count = [](qint32& v) {
+        if (v < std::numeric_limits<qint32>::max())
+            ++v;
+    };
+    // The outcomes together never pass the games they are of, which stop at the top.
+    const bool roomForOutcome = qint64(line.Wins) + line.Draws + line.Losses < std::numeric_limits<qint32>::max();
+    if (event != RecordEvent::Started && !roomForOutcome)
+        return;
+    switch (event) {
+    case RecordEvent::Started: count(line.Games); break;
+    case RecordEvent::Won:
+        count(line.Wins);
+        if (moves > 0 && (line.FewestMoves == 0 || moves < line.FewestMoves))
+            line.FewestMoves = moves;
+        break;
+    case RecordEvent::Drawn: count(line.Draws); break;
+    case RecordEvent::Lost: count(line.Losses); break;
+    }
+    // A game whose start was not counted (the file replaced meanwhile) still counts, so the
+    // row always reads back.
+    line.Games = qint32(std::min<qint64>(std::numeric_limits<qint32>::max(),
+                                         std::max<qint64>(line.Games, qint64(line.Wins) + line.Draws + line.Losses)));
+}
 
 QByteArray FormatGameRecord(const GameRecord& record)
 {

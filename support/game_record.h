@@ -34,6 +34,12 @@ struct GameRecord {
     bool operator==(const GameRecord&) const = default;
 };
 
+// What happens to a game against the computer, as its row counts it: a game counts from
+// the player's first guess, so one given up stays in Games without an outcome.
+enum class RecordEvent { Started, Won, Drawn, Lost };
+// Counts stop at the top of their range; a win may lower FewestMoves to moves.
+void CountGame(RecordLine& line, RecordEvent event, int moves);
+
 // The file's text, CR LF lines:
 //   [Game]
 //   Opponent=1

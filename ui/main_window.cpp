@@ -488,26 +488,14 @@ void FormMain::Load()
     rules.SetCompStrength(CompStrength(opponent));
     // Written as it happens, before any box of the game's end: a crash loses nothing.
     rules.SetComputerGameListener([this](const ComputerGameEvent& e) {
-        record.Update([&e](GameRecord& r) {
-            RecordLine& line = r.Line(e.length, int(e.strength));
-            const auto count = [](qint32& v) {
-                if (v < std::numeric_limits<qint32>::max())
-                    ++v;
-            };
-            switch (e.kind) {
-            case ComputerGameEvent::Started: count(line.Games); break;
-            case ComputerGameEvent::Won:
-                count(line.Wins);
-                if (line.FewestMoves == 0 || e.moves < line.FewestMoves)
-                    line.FewestMoves = e.moves;
-                break;
-            case ComputerGameEvent::Drawn: count(line.Draws); break;
-            case ComputerGameEvent::Lost: count(line.Losses); break;
-            }
-            // A game whose start was not counted (a file replaced meanwhile) still counts.
-            line.Games = qint32(qMin<qint64>(std::numeric_limits<qint32>::max(),
-                                             qMax<qint64>(line.Games, qint64(line.Wins) + line.Draws + line.Losses)));
-        });
+        RecordEvent event = RecordEvent::Started;
+        switch (e.kind) {
+        case ComputerGameEvent::Started: break;
+        case ComputerGameEvent::Won: event = RecordEvent::Won; break;
+        case ComputerGameEvent::Drawn: event = RecordEvent::Drawn; break;
+        case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
+        }
+        record.Update([&](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
     });
 
     ApplyColors();

@@ -53,6 +53,7 @@ class GameRecordTest : public QObject {
     Q_OBJECT
 private slots:
     void formatAndParseAgree();
+    void countingGames();
     void damagedText_data();
     void damagedText();
     void besideTheSettingsFile();
@@ -68,6 +69,36 @@ void GameRecordTest::formatAndParseAgree()
                               "4.0=3 3 0 0 9\r\n4.1=12 7 1 3 5\r\n8.0=2 0 0 1 0\r\n"));
     QVERIFY(ParseGameRecord(text) == Sample());
     QVERIFY(ParseGameRecord(FormatGameRecord(GameRecord())) == GameRecord());
+}
+
+void GameRecordTest::countingGames()
+{
+    RecordLine line;
+    CountGame(line, RecordEvent::Started, 0);
+    CountGame(line, RecordEvent::Won, 7);
+    CountGame(line, RecordEvent::Started, 0);
+    CountGame(line, RecordEvent::Won, 9);   // not the fewest
+    CountGame(line, RecordEvent::Started, 0);
+    CountGame(line, RecordEvent::Lost, 6);
+    CountGame(line, RecordEvent::Started, 0);   // given up
+    QVERIFY(line == (RecordLine{4, 2, 0, 1, 7}));
+    CountGame(line, RecordEvent::Drawn, 5);   // a start the row never heard of: still 4 games
+    CountGame(line, RecordEvent::Drawn, 5);
+    QVERIFY(line == (RecordLine{5, 2, 2, 1, 7}));
+    CountGame(line, RecordEvent::Won, 3);
+    QCOMPARE(line.FewestMoves, 3);
+    // Every row counted this way reads back from the file as it was.
+    GameRecord r;
+    r.Line(2, 1) = line;
+    QVERIFY(ParseGameRecord(FormatGameRecord(r)) == r);
+
+    RecordLine full{2147483647, 2147483645, 0, 1, 4};
+    CountGame(full, RecordEvent::Started, 0);
+    CountGame(full, RecordEvent::Won, 8);
+    CountGame(full, RecordEvent::Won, 2);
+    QVERIFY(full == (RecordLine{2147483647, 2147483646, 0, 1, 4}));
+    r.Line(2, 1) = full;
+    QVERIFY(ParseGameRecord(FormatGameRecord(r)) == r);
 }
 
 // Each damaged line loses its own value only: the rest of the file still counts.
