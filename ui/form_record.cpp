@@ -70,6 +70,7 @@ FormRecord::FormRecord(GameRecordFile& file, std::function<bool()> confirmClear,
     layout->addWidget(labelEmpty);
     layout->addWidget(table);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);   // as small as its rows, and no larger
 
     Fill();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
