@@ -178,6 +178,7 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
     QStringList afterNo;
     QStringList afterYes;
     QStringList names;
+    QStringList cellRead;
     bool emptyShown = false;
     QTimer::singleShot(0, this, [&] {
         auto* dialog = qobject_cast<FormRecord*>(QApplication::activeModalWidget());
@@ -185,6 +186,18 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
             return;
         rows = dialog->RowTexts();
         auto* table = Control<QTableWidget>(dialog, "TableRecord");
+        // What a screen reader reads of a cell: its text, and the column it stands in.
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table)) {
+            if (QAccessibleTableInterface* t = iface->tableInterface()) {
+                if (QAccessibleInterface* cell = t->cellAt(1, 3)) {
+                    cellRead << cell->text(QAccessible::Name);
+                    if (QAccessibleTableCellInterface* c = cell->tableCellInterface()) {
+                        for (QAccessibleInterface* header : c->columnHeaderCells())
+                            cellRead << header->text(QAccessible::Name);
+                    }
+                }
+            }
+        }
         names << AccessibleName(dialog) << AccessibleName(table)
               << AccessibleName(Control<QPushButton>(dialog, "CommandClear"))
               << AccessibleName(Control<QPushButton>(dialog, "CommandClose"));
@@ -202,6 +215,7 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
     QVERIFY2(rows[0].startsWith(QStringLiteral("1 Обычный 1 ")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith(QStringLiteral("1 Сильный 1 ")), qPrintable(rows[1]));
     QCOMPARE(names, (QStringList{"Статистика", "Игры с компьютером", "Очистить", "Закрыть"}));
+    QCOMPARE(cellRead, (QStringList{QString::number(r.Line(1, 1).Wins), "Побед"}));
     QCOMPARE(afterNo, rows);
     QVERIFY(afterYes.isEmpty());
     QVERIFY(emptyShown);
