@@ -189,13 +189,8 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
         // What a screen reader reads of a cell: its text, and the column it stands in.
         if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table)) {
             if (QAccessibleTableInterface* t = iface->tableInterface()) {
-                if (QAccessibleInterface* cell = t->cellAt(1, 3)) {
-                    cellRead << cell->text(QAccessible::Name);
-                    if (QAccessibleTableCellInterface* c = cell->tableCellInterface()) {
-                        for (QAccessibleInterface* header : c->columnHeaderCells())
-                            cellRead << header->text(QAccessible::Name);
-                    }
-                }
+                if (QAccessibleInterface* cell = t->cellAt(1, 3))
+                    cellRead << cell->text(QAccessible::Name) << t->columnDescription(3);
             }
         }
         names << AccessibleName(dialog) << AccessibleName(table)
