@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/secure_start.h"
 #include "net/udp_discovery.h"
 #include "support/app_identity.h"
 #include "support/end_signals.h"
@@ -10,8 +9,6 @@
 
 int main(int argc, char* argv[])
 {
-    if (StartedPrivileged())
-        DropCodePaths(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     // Lets a Wayland desktop match the window to its desktop entry (X11 uses StartupWMClass).

@@ -3,6 +3,7 @@
 # Debian's fp-utils; without it the program builds all the same, with no help file.
 find_program(TSIF_CHMCMD chmcmd)
 find_program(TSIF_ICONV iconv)
+find_program(TSIF_PERL perl)
 
 set(_help_src ${CMAKE_CURRENT_LIST_DIR})
 set(_help_stage ${CMAKE_CURRENT_BINARY_DIR}/help)
@@ -22,8 +23,8 @@ foreach(_line IN LISTS _help_lines)
 endforeach()
 set(_help_sitemaps Tsifrolov.hhp Tsifrolov.hhc Tsifrolov.hhk)
 
-if(NOT TSIF_CHMCMD OR NOT TSIF_ICONV)
-    message(WARNING "chmcmd (Debian package fp-utils) or iconv not found: building without the help file Tsifrolov.chm")
+if(NOT TSIF_CHMCMD OR NOT TSIF_ICONV OR NOT TSIF_PERL)
+    message(WARNING "chmcmd (Debian package fp-utils), iconv or perl not found: building without the help file Tsifrolov.chm")
     return()
 endif()
 
@@ -52,9 +53,11 @@ endforeach()
 add_custom_command(OUTPUT ${TSIF_HELP_FILE}
     ${_help_commands}
     COMMAND ${TSIF_CHMCMD} --verbosity 1 Tsifrolov.hhp
+    # chmcmd stamps the compile's time into the file; the build's own time replaces it.
+    COMMAND ${TSIF_PERL} ${PROJECT_SOURCE_DIR}/cmake/chm_pin_time.pl Tsifrolov.chm ${TSIF_SOURCE_DATE_EPOCH}
     COMMAND ${CMAKE_COMMAND} -E copy ${_help_stage}/Tsifrolov.chm ${TSIF_HELP_FILE}
     WORKING_DIRECTORY ${_help_stage}
-    DEPENDS ${_help_deps} ${CMAKE_CURRENT_LIST_FILE}
+    DEPENDS ${_help_deps} ${CMAKE_CURRENT_LIST_FILE} ${PROJECT_SOURCE_DIR}/cmake/chm_pin_time.pl
     COMMENT "Compiling the help file Tsifrolov.chm"
     VERBATIM)
 add_custom_target(tsif_help ALL DEPENDS ${TSIF_HELP_FILE})

@@ -170,19 +170,21 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     QVERIFY(install.waitForFinished(120000));
     QCOMPARE(install.exitCode(), 0);
 
-    // Started as a user starts it: by the link on the PATH where there is one.
+    // Started as a user starts it: by the command in games/, which starts the executable in
+    // the private directory (through authbind where that is installed).
     QString installed;
-    QString linked;
+    QString command;
     for (QDirIterator it(prefix, {QStringLiteral("tsifrolov")}, QDir::Files | QDir::System, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QFileInfo found(it.next());
-        if (!found.isExecutable())
+        if (!found.isExecutable() || found.isSymLink())
             continue;
-        (found.isSymLink() ? linked : installed) = found.filePath();
+        (found.absolutePath() == prefix + QStringLiteral("/games") ? command : installed) = found.filePath();
     }
+    QVERIFY2(!command.isEmpty(), "no command in games/");
     QVERIFY2(!installed.isEmpty(), "no installed executable");
     const QString roots = QFileInfo(installed).absolutePath() + QStringLiteral("/Tsifrolov.ini");
-    // A file beside the executable, as root's copy of an earlier release left it.
+    // A file beside the executable, which an installed copy neither reads nor writes.
     const QByteArray rootsBytes = QByteArray(Written).replace("LocalPortNum=18300", "LocalPortNum=999");
     Put(roots, rootsBytes);
 
@@ -202,7 +204,10 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     // The user's own file is read, and written again at the end.
     const QString own = config + QStringLiteral("/Цифролов/Tsifrolov.ini");
     Put(own, Edited);
-    Copy copy(linked.isEmpty() ? installed : linked, config);
+    // authbind's library comes before a sanitizer's runtime, which would refuse to start.
+    if (const QByteArray asan = qgetenv("ASAN_OPTIONS"); !asan.isEmpty())
+        qputenv("ASAN_OPTIONS", asan + ":verify_asan_link_order=0");
+    Copy copy(command, config);
     QVERIFY(copy.process.waitForStarted());
     QVERIFY(copy.Catches(SIGTERM));
     copy.Send(SIGTERM);
