@@ -55,11 +55,20 @@ GameRecord GameRecordFile::Read() const
 bool GameRecordFile::Update(const std::function<void(GameRecord&)>& change)
 {
     GameRecord record;
-    if (Load(record) == Readable::No)
-        return false;   // not ours to overwrite: a directory, a file too large or unreadable
-    change(record);
     const QString path = Path();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    return ReplaceFile(path, FormatGameRecord(record));
+    QString why;
+    if (Load(record) == Readable::No) {
+        // Not ours to overwrite: a directory, a file too large or unreadable.
+        why = QStringLiteral("файл не читается");
+    } else {
+        change(record);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            why = QStringLiteral("нет папки для него");
+        else
+            ReplaceFile(path, FormatGameRecord(record), &why);
+    }
+    writeError = why.isEmpty() ? QString()
+                               : QStringLiteral("Статистика не сохранена в %1 (%2): прежний файл оставлен как был")
+                                     .arg(QDir::toNativeSeparators(path), why);
+    return why.isEmpty();
 }

@@ -20,12 +20,14 @@ public:
     GameRecord Read() const;
     // Reads the file again, changes it and writes it back whole, so another copy's games
     // are kept; a file that exists but cannot be read is left as it is. False when
-    // nothing was written.
+    // nothing was written; then WriteError() says where and why, in the player's words.
     bool Update(const std::function<void(GameRecord&)>& change);
+    QString WriteError() const { return writeError; }
 
 private:
     enum class Readable { Yes, Missing, No };
     Readable Load(GameRecord& record) const;
 
     const SettingsFile& settings;
+    QString writeError;
 };

@@ -121,7 +121,7 @@ void FormRecord::Clear()
     Fill();
     if (!written) {
         // The old record stays, whole, in its file.
-        labelEmpty->setText(QStringLiteral("Не удалось записать файл ") + file.Path());
+        labelEmpty->setText(file.WriteError());
         labelEmpty->show();
     }
 }

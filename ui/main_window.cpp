@@ -496,7 +496,7 @@ void FormMain::Load()
         case ComputerGameEvent::Drawn: event = RecordEvent::Drawn; break;
         case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
         }
-        record.Update([&](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
+        UpdateRecord([&](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
     });
 
     ApplyColors();
@@ -578,6 +578,15 @@ void FormMain::WriteSettingsFile(const SettingsRecord& record)
     SetStatus(settings.WriteError());
 }
 
+void FormMain::UpdateRecord(const std::function<void(GameRecord&)>& change)
+{
+    if (record.Update(change) || recordLossSaid)
+        return;
+    recordLossSaid = true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(record.WriteError()));
+    SetStatus(record.WriteError());
+}
+
 void FormMain::MnuGameExit_Click()
 {
     close();
@@ -587,7 +596,7 @@ void FormMain::MnuGameLevel1_Click(int index)
 {
     // A game under way keeps its computer; the next one gets this one.
     rules.SetCompStrength(CompStrength(index));
-    record.Update([index](GameRecord& r) { r.Opponent = index; });
+    UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
 }
 
 void FormMain::MnuGameRecord_Click()

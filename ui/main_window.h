@@ -146,6 +146,8 @@ private:
     SettingsRecord SettingsNow();
     // Says once (stderr and the status line) that the settings could not be written.
     void WriteSettingsFile(const SettingsRecord& record);
+    // A lost write of the record is said once, as a lost settings write is.
+    void UpdateRecord(const std::function<void(GameRecord&)>& change);
 
     void MnuGame_Click();
     void MnuGameNewComp_Click();
@@ -198,6 +200,7 @@ private:
     QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
     bool settingsLossSaid = false;
+    bool recordLossSaid = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
     quint32 colorMe = 0x00008000;     // the colour value each group shows

@@ -13,16 +13,23 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +55,7 @@ private slots:
     void opponentsAreExclusiveMenuItems();
     void choiceIsKeptWithoutTouchingTheSettings();
     void damagedRecordFileStartsWithTheDefault();
+    void lostRecordWriteIsSaidOnce();
     void gamesAreCountedAndShownAndCleared();
 
 private:
@@ -149,6 +157,33 @@ void OpponentRecordTest::damagedRecordFileStartsWithTheDefault()
     PlayOneDigitGame();
     const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
     QCOMPARE(r.Line(1, 0).Games, 1);
+}
+
+// A record that cannot be written (here a folder stands where the file goes) leaves the
+// game playing and is said once on the standard error, not at every game.
+void OpponentRecordTest::lostRecordWriteIsSaidOnce()
+{
+    form.reset();
+    QVERIFY(QDir().mkpath(RecordPath()));
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    const auto restore = qScopeGuard([&] {
+        std::fflush(stderr);
+        ::dup2(savedErr, STDERR_FILENO);
+        ::close(savedErr);
+    });
+    Start();
+    PlayOneDigitGame();
+    PlayOneDigitGame();
+    std::fflush(stderr);
+    QFile written(said.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QCOMPARE(text.count(QStringLiteral("Статистика не сохранена в ")), 1);
+    QVERIFY(QFileInfo(RecordPath()).isDir());
 }
 
 // Each game counts in its own row, before the box of its end; the dialog shows the rows
