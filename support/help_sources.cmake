@@ -18,7 +18,8 @@ if(NOT WIN32)
     endif()
     target_sources(tsif_support PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/chm_archive.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/page_accessible.cpp)
     target_include_directories(tsif_support SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
     target_link_libraries(tsif_support PRIVATE ${TSIF_CHM_LIBRARY})
 endif()
