@@ -13,6 +13,7 @@
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
+#include "ui/frame_style.h"
 #include "ui/line_control.h"
 #include "ui/menu_access.h"
 #include "ui/multi_line_text_box.h"
@@ -86,6 +87,7 @@ QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, c
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QLatin1String(name));
+    UseFrameStyle(frame);
     frame->setGeometry(r);
     frame->hide();
     return frame;
