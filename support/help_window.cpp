@@ -19,6 +19,7 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -207,8 +208,10 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [findRow, findText] {
         findRow->show();
-        findText->setFocus(Qt::ShortcutFocusReason);
         findText->selectAll();
+        // Once the row is shown on screen: a screen reader passes over the focus of a box
+        // that it has not yet seen appear.
+        QTimer::singleShot(0, findText, [findText] { findText->setFocus(Qt::ShortcutFocusReason); });
     });
     // Backspace goes back, as in a viewer, where no box takes it for itself.
     auto* backspace = new QShortcut(QKeySequence(Qt::Key_Backspace), this);

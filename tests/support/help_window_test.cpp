@@ -242,7 +242,7 @@ private slots:
         QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
         auto* find = Find<QLineEdit>(w, "HelpFindText");
         QVERIFY(find->isVisible());
-        QCOMPARE(QApplication::focusWidget(), find);
+        QTRY_COMPARE(QApplication::focusWidget(), find);
         Type(find, QStringLiteral("ежи"));
         QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("ежи"));
         Type(find, QStringLiteral("нет"));
