@@ -223,8 +223,10 @@ private slots:
         auto* browser = Find<QTextBrowser>(w, "HelpBrowser");
         ClickLink(*w, QStringLiteral("deep"));
         QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+        browser->setFocus();
         QTest::keyClick(browser, Qt::Key_Home, Qt::AltModifier);
         QCOMPARE(Page(*w), QStringLiteral("/start.html"));
+        QCOMPARE(QApplication::focusWidget(), browser);   // the reader stays in the page
         QTest::keyClick(browser, Qt::Key_Backspace);
         QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
         // In a box Backspace deletes.
