@@ -38,6 +38,13 @@ QString PathOf(const QUrl& url)
     return path;
 }
 
+// The style's small picture only: its full icon decodes every size it has, 4 ms at the
+// first F1 against 1 ms.
+QIcon ToolIcon(const QWidget* w, QStyle::StandardPixmap which)
+{
+    return QIcon(w->style()->standardPixmap(which, nullptr, w));
+}
+
 bool IsPage(const QString& path)
 {
     return path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
@@ -64,15 +71,15 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
 
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* back = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Назад"));
+    auto* back = toolBar->addAction(ToolIcon(this, QStyle::SP_ArrowBack), QStringLiteral("Назад"));
     back->setObjectName(QStringLiteral("HelpBack"));
     back->setShortcut(QKeySequence::Back);
     back->setEnabled(false);
-    auto* forward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
+    auto* forward = toolBar->addAction(ToolIcon(this, QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
     forward->setObjectName(QStringLiteral("HelpForward"));
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
-    auto* start = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Начало"));
+    auto* start = toolBar->addAction(ToolIcon(this, QStyle::SP_DirHomeIcon), QStringLiteral("Начало"));
     start->setObjectName(QStringLiteral("HelpHome"));
     start->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
 
@@ -250,7 +257,15 @@ QUrl HelpWindow::PageUrl(const QString& local)
 
 bool HelpWindow::Load(const QString& chmPath)
 {
-    if (!archive.Open(chmPath))
+    ChmArchive reading;
+    reading.Start(chmPath);
+    return Load(std::move(reading));
+}
+
+bool HelpWindow::Load(ChmArchive&& reading)
+{
+    archive = std::move(reading);
+    if (!archive.Finish())
         return false;
     const ChmSystemInfo system = ParseChmSystem(archive.Read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()));
     if (system.lcid)
@@ -371,6 +386,11 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
         QImage image;
         if (bytes)
             image.loadFromData(*bytes);
+        // A null image counts as none: Qt's image handler would then load the name itself.
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
         return image;
     }
     default:

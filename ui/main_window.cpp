@@ -39,6 +39,7 @@
 #include <QSessionManager>
 #endif
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -458,7 +459,7 @@ void FormMain::Load()
         settings.ReadSettings(r);
     } else {
         settings.DefaultSettings(r);
-        settings.WriteSettings(r);
+        WriteSettingsFile(r);
     }
 
     game.AppHelpFile = r.AppHelpFile;
@@ -504,6 +505,28 @@ bool FormMain::SessionEnding(bool mayAsk)
 void FormMain::Unload()
 {
     unloaded = true;
+    WriteSettingsFile(SettingsNow());
+
+    // Every other window of the program that is still open, from the last to the first;
+    // this one is closing already.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* w = windows[i];
+        if (w != this && w->isVisible())
+            w->close();
+    }
+}
+
+void FormMain::WriteSettingsAtExit()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    WriteSettingsFile(SettingsNow());
+}
+
+SettingsRecord FormMain::SettingsNow()
+{
     SettingsRecord r;
     r.AppHelpFile = game.AppHelpFile;
     r.ValColorMe = game.ValColorMe;
@@ -515,16 +538,16 @@ void FormMain::Unload()
     r.TextIPAdver = frameSettings.TextIPAdver;
     r.TextLenOfNum = frameSettings.TextLenOfNum;
     r.OptionServer = frameSettings.OptionServer;
-    settings.WriteSettings(r);
+    return r;
+}
 
-    // Every other window of the program that is still open, from the last to the first;
-    // this one is closing already.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        QWidget* w = windows[i];
-        if (w != this && w->isVisible())
-            w->close();
-    }
+void FormMain::WriteSettingsFile(const SettingsRecord& record)
+{
+    if (settings.WriteSettings(record) || settingsLossSaid)
+        return;
+    settingsLossSaid = true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(settings.WriteError()));
+    SetStatus(settings.WriteError());
 }
 
 void FormMain::MnuGameExit_Click()

@@ -56,6 +56,10 @@ public:
     // The end of the desktop session as a close request: false when the user keeps the
     // game, which refuses the end. Without leave to ask, the program ends without asking.
     bool SessionEnding(bool mayAsk);
+    // The process ends under a running window (the display connection broke: Qt's X11
+    // plugin then calls exit() and offers no signal of its own): the settings are written
+    // as at unload, and no window is touched.
+    void WriteSettingsAtExit();
     void ApplyColors();
 
     // The outer width, frame included; the client area is this less the real frame.
@@ -138,6 +142,9 @@ private:
     void BuildFrames();
     void Load();
     void Unload();
+    SettingsRecord SettingsNow();
+    // Says once (stderr and the status line) that the settings could not be written.
+    void WriteSettingsFile(const SettingsRecord& record);
 
     void MnuGame_Click();
     void MnuGameNewComp_Click();
@@ -186,6 +193,7 @@ private:
     FrameExtentsQuery frameQuery;
     QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
+    bool settingsLossSaid = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
     quint32 colorMe = 0x00008000;     // the colour value each group shows
