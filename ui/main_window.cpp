@@ -13,6 +13,7 @@
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
+#include "ui/form_record.h"
 #include "ui/frame_style.h"
 #include "ui/line_control.h"
 #include "ui/menu_access.h"
@@ -250,6 +251,22 @@ void FormMain::BuildMenus()
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
     connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
+    // The computer of the next game; one of the two is always chosen.
+    MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
+    MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
+    auto* levels = new QActionGroup(MnuGameLevel);
+    levels->setExclusive(true);
+    for (int i = 0; i < 2; ++i) {
+        MnuGameLevel1[i] = MnuGameLevel->addAction(OpponentName(i));
+        MnuGameLevel1[i]->setObjectName(Indexed("MnuGameLevel1", i));
+        MnuGameLevel1[i]->setCheckable(true);
+        levels->addAction(MnuGameLevel1[i]);
+        connect(MnuGameLevel1[i], &QAction::triggered, this, [this, i] { MnuGameLevel1_Click(i); });
+    }
+    MnuGameLevel1[0]->setChecked(true);
+    MnuGameRecord = MnuGame->addAction(QStringLiteral("Статистика..."));
+    MnuGameRecord->setObjectName(QStringLiteral("MnuGameRecord"));
+    connect(MnuGameRecord, &QAction::triggered, this, &FormMain::MnuGameRecord_Click);
     MnuGame->addSeparator()->setObjectName(QStringLiteral("MnuGame1"));
     MnuGameExit = MnuGame->addAction(QStringLiteral("Выход"));
     MnuGameExit->setObjectName(QStringLiteral("MnuGameExit"));
@@ -471,6 +488,21 @@ void FormMain::Load()
     // For the frames' controls, which take them when built.
     frameSettings = {r.TextIPAdver, r.TextLenOfNum, r.OptionServer};
 
+    const int opponent = record.Read().Opponent;
+    MnuGameLevel1[opponent]->setChecked(true);
+    rules.SetCompStrength(CompStrength(opponent));
+    // Written as it happens, before any box of the game's end: a crash loses nothing.
+    rules.SetComputerGameListener([this](const ComputerGameEvent& e) {
+        RecordEvent event = RecordEvent::Started;
+        switch (e.kind) {
+        case ComputerGameEvent::Started: break;
+        case ComputerGameEvent::Won: event = RecordEvent::Won; break;
+        case ComputerGameEvent::Drawn: event = RecordEvent::Drawn; break;
+        case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
+        }
+        record.Update([&](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
+    });
+
     ApplyColors();
 }
 
@@ -553,6 +585,22 @@ void FormMain::WriteSettingsFile(const SettingsRecord& record)
 void FormMain::MnuGameExit_Click()
 {
     close();
+}
+
+void FormMain::MnuGameLevel1_Click(int index)
+{
+    // A game under way keeps its computer; the next one gets this one.
+    rules.SetCompStrength(CompStrength(index));
+    record.Update([index](GameRecord& r) { r.Opponent = index; });
+}
+
+void FormMain::MnuGameRecord_Click()
+{
+    FormRecord dialog(record, [this] {
+        return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
+                      MsgIcon::Question) == MsgAnswer::Yes;
+    }, this);
+    dialog.exec();
 }
 
 bool FormMain::ConfirmEndGame()

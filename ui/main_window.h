@@ -6,6 +6,7 @@
 #include "rules/game_window.h"
 #include "net/net_window.h"
 #include "support/app_identity.h"
+#include "support/game_record.h"
 #include "support/help_launcher.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
@@ -149,6 +150,8 @@ private:
     void MnuGame_Click();
     void MnuGameNewComp_Click();
     void MnuGameExit_Click();
+    void MnuGameLevel1_Click(int index);
+    void MnuGameRecord_Click();
     void MnuViewSort1_Click(int index);
     void MnuViewMeColor1_Click(int index);
     void MnuViewAdverColor1_Click(int index);
@@ -181,6 +184,7 @@ private:
     GameData game;
     GameRules rules;
     SettingsFile settings;
+    GameRecordFile record{settings};   // the opponent chosen and the games against the computer
     DesktopShell desktopShell;
     Shell* shell = &desktopShell;
     HelpCommand help{this, [this]() -> Shell& { return *shell; }};
@@ -217,6 +221,9 @@ private:
     QMenu* MnuGame = nullptr;
     QAction* MnuGameNewComp = nullptr;
     QAction* MnuGameNewNet = nullptr;
+    QMenu* MnuGameLevel = nullptr;
+    std::array<QAction*, 2> MnuGameLevel1{};
+    QAction* MnuGameRecord = nullptr;
     QAction* MnuGameExit = nullptr;
     QMenu* MnuView = nullptr;
     QMenu* MnuViewSort = nullptr;

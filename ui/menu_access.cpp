@@ -19,6 +19,10 @@ constexpr Mnemonic Mnemonics[] = {
     {"MnuGame", 0},             // Игра
     {"MnuGameNewComp", 7},      // Игра с компьютером
     {"MnuGameNewNet", 8},       // Игра по сети
+    {"MnuGameLevel", 1},        // Соперник: о
+    {"MnuGameLevel1_0", 0},     // Обычный
+    {"MnuGameLevel1_1", 0},     // Сильный
+    {"MnuGameRecord", 1},       // Статистика...: т
     {"MnuGameExit", 0},         // Выход
     {"MnuView", 0},             // Вид
     {"MnuViewSort", 0},         // Расположение ходов
