@@ -20,7 +20,8 @@ if(NOT WIN32)
     target_sources(tsif_support PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/chm_archive.cpp
         ${CMAKE_CURRENT_LIST_DIR}/chm_stream.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/page_accessible.cpp)
     add_executable(tsifrolov-help ${CMAKE_CURRENT_LIST_DIR}/chm_reader.cpp)
     set_target_properties(tsifrolov-help PROPERTIES AUTOMOC OFF)
     target_include_directories(tsifrolov-help SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})

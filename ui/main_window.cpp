@@ -14,10 +14,12 @@
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
 #include "ui/form_record.h"
+#include "ui/frame_style.h"
 #include "ui/line_control.h"
+#include "ui/menu_access.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/server_list.h"
-#include "ui/read_only_box.h"
+#include "ui/line_text_box.h"
 #include "ui/window_icon.h"
 
 #include <QAction>
@@ -87,6 +89,7 @@ QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, c
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QLatin1String(name));
+    UseFrameStyle(frame);
     frame->setGeometry(r);
     frame->hide();
     return frame;
@@ -153,6 +156,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     net = new NetPlay(game, rules, *winsock, *this, *this, this);
 
     BuildMenus();
+    SetUpMenuAccess(this);
     BuildControls();
     SetUpAccessibility(this);
     Load();
@@ -398,7 +402,7 @@ void FormMain::BuildFrames()
         f.OptionServer[i] = Place(new QRadioButton(roles[i], f.FrameNetParam), Indexed("OptionServer", i),
                                 TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
     }
-    f.TextIPAdver = Place(new QLineEdit(f.FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
+    f.TextIPAdver = Place(new LineTextBox(f.FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
     SetFontWhenShown(f.TextIPAdver, bold);
     // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
     f.TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
@@ -854,6 +858,7 @@ void FormMain::MnuHelpShow_Click()
 void FormMain::MnuHelpAbout_Click()
 {
     FormAbout about(id, windowIcon(), *shell, this);
+    about.setFont(font());
     about.exec();
 }
 
@@ -897,6 +902,7 @@ void FormMain::MnuGameNewComp_Click()
     f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
     f.FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
     FocusIfVisible(f.TextGameNew);
+    AnnounceFrame(this, f.FrameGameNew);
 }
 
 void FormMain::CommandGameNew_Click()
@@ -977,6 +983,8 @@ void FormMain::TextMessageFromMe_LostFocus()
 void FormMain::MnuGameNewNet_Click()
 {
     net->MnuGameNewNetClick();
+    if (frames && frames->FrameNetParam->isVisible())
+        AnnounceFrame(this, frames->FrameNetParam);
 }
 
 void FormMain::CommandConnection_Click()
@@ -1211,7 +1219,10 @@ void FormMain::AppendLogLine(LogBox box, const QString& line)
 
 void FormMain::SetStatus(const QString& text)
 {
+    const bool news = text != LabelStatus[0]->text();
     LabelStatus[0]->setText(text);
+    if (news)
+        AnnounceConnectionStatus(this, text);
 }
 
 void FormMain::SetMoveCounter(const QString& text)

@@ -137,6 +137,22 @@ private slots:
         QCOMPARE(searchTitles, sourceTitles);
     }
 
+    // The player is addressed politely, with the capital, on every page as in the window.
+    void politeAddressCapitalised()
+    {
+        static const QRegularExpression lower(QStringLiteral("(?<!\\p{L})(ваш\\p{L}*|вам|вас|вы)(?!\\p{L})"));
+        int pages = 0;
+        for (const QString& page : ProjectFiles()) {
+            if (!page.endsWith(QLatin1String(".html")))
+                continue;
+            ++pages;
+            const QString text = PageText(DecodeHelpText(*chm.Read(QLatin1Char('/') + page), codePage));
+            const QRegularExpressionMatch found = lower.match(text);
+            QVERIFY2(!found.hasMatch(), qPrintable(page + QLatin1String(": ") + found.captured()));
+        }
+        QVERIFY(pages > 3);
+    }
+
     // The file's own full-text index, the one other help viewers search: the Russian words
     // in Windows-1251, each leading to exactly the pages whose title or text holds it.
     void fullTextIndex()

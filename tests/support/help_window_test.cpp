@@ -4,6 +4,7 @@
 #include "support/help_launcher.h"
 #include "support/help_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -217,6 +220,96 @@ private slots:
         QCOMPARE(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org")),
                                            QUrl(QStringLiteral("http://127.0.0.1:1/page"))}));
         QCOMPARE(Page(w), QStringLiteral("/start.html"));
+    }
+
+    // The keys of a help viewer: Alt+Home, Backspace (where no box takes it), Ctrl+F, Esc.
+    void viewerKeys()
+    {
+        Opened opened;
+        auto* w = new HelpWindow(opened.Opener());
+        QPointer<HelpWindow> alive(w);
+        QVERIFY(w->Load(Fixture));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* browser = Find<QTextBrowser>(w, "HelpBrowser");
+        ClickLink(*w, QStringLiteral("deep"));
+        QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(Page(*w), QStringLiteral("/start.html"));
+        QCOMPARE(QApplication::focusWidget(), browser);   // the reader stays in the page
+        QTest::keyClick(browser, Qt::Key_Backspace);
+        QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+        // In a box Backspace deletes.
+        auto* filter = Find<QLineEdit>(w, "HelpIndexFilter");
+        Find<QTabWidget>(w, "HelpTabs")->setCurrentIndex(1);
+        filter->setFocus();
+        Type(filter, QStringLiteral("иг"));
+        QTest::keyClick(filter, Qt::Key_Backspace);
+        QCOMPARE(filter->text(), QStringLiteral("и"));
+        QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+
+        // Ctrl+F finds in the page as the word is typed; Esc closes the search, then the help.
+        QTest::keyClick(browser, Qt::Key_Home, Qt::AltModifier);
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+        auto* find = Find<QLineEdit>(w, "HelpFindText");
+        QVERIFY(find->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), find);
+        Type(find, QStringLiteral("ежи"));
+        QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("ежи"));
+        Type(find, QStringLiteral("нет"));
+        QCOMPARE(Find<QLabel>(w, "HelpFindStatus")->text(), QStringLiteral("Не найдено"));
+        QTest::keyClick(find, Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        QCOMPARE(QApplication::focusWidget(), browser);
+        QVERIFY(alive);
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QTRY_VERIFY(!alive);
+    }
+
+    // The page is a document a screen reader reads by lines, words and letters, with a
+    // caret that the arrow keys move; a link chosen by Tab is the selection.
+    void pageIsADocument()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+        QCOMPARE(page->role(), QAccessible::Document);
+        QVERIFY(page->state().readOnly && page->state().multiLine);
+        QAccessibleTextInterface* text = page->textInterface();
+        QVERIFY(text);
+        const QString plain = browser->toPlainText();
+        QCOMPARE(text->characterCount(), int(plain.size()));
+        QCOMPARE(text->text(0, text->characterCount()), plain);
+        int start = -1, end = -1;
+        const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, 0);
+        QVERIFY(!first.trimmed().isEmpty() && plain.startsWith(first.trimmed()));
+        const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, int(first.size()));
+        QVERIFY(!second.isEmpty());
+        QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), first);
+        // At the very end, where Qt's own search never returns.
+        const int n = text->characterCount();
+        QVERIFY(!text->textAtOffset(n, QAccessible::WordBoundary, &start, &end).isEmpty());
+        QVERIFY(!text->textAtOffset(n, QAccessible::SentenceBoundary, &start, &end).isEmpty());
+
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Down);
+        QCOMPARE(text->cursorPosition(), browser->textCursor().position());
+        QVERIFY(text->cursorPosition() > 0);
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QVERIFY(browser->textCursor().charFormat().isAnchor());
+        QCOMPARE(text->text(start, end), browser->textCursor().selectedText());
     }
 
     void imagesOnlyFromTheFile()

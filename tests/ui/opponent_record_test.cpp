@@ -111,8 +111,10 @@ void OpponentRecordTest::opponentsAreExclusiveMenuItems()
 {
     QAction* ordinary = Item("MnuGameLevel1_0");
     QAction* strong = Item("MnuGameLevel1_1");
-    QCOMPARE(ordinary->text(), QStringLiteral("Обычный"));
-    QCOMPARE(strong->text(), QStringLiteral("Сильный"));
+    // The captions as shown: the menus' mnemonic marks aside.
+    const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    QCOMPARE(shown(ordinary->text()), QStringLiteral("Обычный"));
+    QCOMPARE(shown(strong->text()), QStringLiteral("Сильный"));
     QVERIFY(ordinary->actionGroup() && ordinary->actionGroup() == strong->actionGroup());
     QVERIFY(ordinary->actionGroup()->isExclusive());
     QVERIFY(ordinary->isChecked());
@@ -120,8 +122,8 @@ void OpponentRecordTest::opponentsAreExclusiveMenuItems()
     QVERIFY(strong->isChecked() && !ordinary->isChecked());
     strong->trigger();   // a click on the ticked item keeps it
     QVERIFY(strong->isChecked());
-    QCOMPARE(Control<QMenu>(form.get(), "MnuGameLevel")->title(), QStringLiteral("Соперник"));
-    QCOMPARE(Item("MnuGameRecord")->text(), QStringLiteral("Статистика..."));
+    QCOMPARE(shown(Control<QMenu>(form.get(), "MnuGameLevel")->title()), QStringLiteral("Соперник"));
+    QCOMPARE(shown(Item("MnuGameRecord")->text()), QStringLiteral("Статистика..."));
 }
 
 // The strong computer chosen, then the program closed and started again: still chosen,
