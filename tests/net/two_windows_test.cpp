@@ -158,14 +158,25 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
         Type(from.Chat(), text);
         return QTest::qWaitFor([&] { return to.Received()->Text() == text; });
     };
-    // Before either number is hidden: a number's shape is held back until our own number is out.
+    // Before either number is hidden: a number's shape typed key by key is chat at once; one
+    // pasted after a keystroke could read as that key and a number, so it waits, and the chat
+    // frame says so, until our own number is out.
     Type(client.Chat(), u"NUM0000"_qs);
-    QTest::qWait(300);
-    QVERIFY(server.Received()->Text() != u"NUM0000"_qs);
-    QCOMPARE(server.Game().NumAdver, QString());
-    client.HideNumber(u"0295"_qs);
     QTRY_COMPARE(server.Received()->Text(), u"NUM0000"_qs);
+    QCOMPARE(server.Game().NumAdver, QString());
+    client.Chat()->clear();
+    Type(client.Chat(), u"x"_qs);
+    QTRY_COMPARE(server.Received()->Text(), u"x"_qs);
+    QApplication::clipboard()->setText(u"yNUM0000"_qs);
+    QTest::keyClick(client.Chat(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(client.Chat()->Text(), u"xyNUM0000"_qs);
+    QCOMPARE(client.Get<QGroupBox>("FrameChat")->title(), NetPlay::ChatWaitingCaption());
+    QTest::qWait(300);
+    QCOMPARE(server.Received()->Text(), u"x"_qs);
+    client.HideNumber(u"0295"_qs);
+    QTRY_COMPARE(server.Received()->Text(), u"xyNUM0000"_qs);
     QCOMPARE(server.Game().NumAdver, u"0295"_qs);
+    QCOMPARE(client.Get<QGroupBox>("FrameChat")->title(), u"Чат "_qs);
     server.HideNumber(u"4071"_qs);
     QTRY_COMPARE(server.Status(), u"Ваш ход"_qs);
 
@@ -173,13 +184,14 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
     QVERIFY(say(client, server, u"CCC1 NUM1234"_qs));
     server.Guess(u"1111"_qs);
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
-    // A guess's shape in the middle of the game waits for the game's end.
+    // A guess's shape typed in the middle of the game is chat, and a guess right after it
+    // still counts as the move.
     client.Chat()->clear();
     Type(client.Chat(), u"NNN4071"_qs);
     client.Guess(u"2222"_qs);
     QTRY_COMPARE(server.Game().MovesAdver, qint16(1));
     QCOMPARE(server.Game().MoveAdver, u"2222"_qs);
-    QVERIFY(server.Received()->Text() != u"NNN4071"_qs);
+    QCOMPARE(server.Received()->Text(), u"NNN4071"_qs);
 
     // The last exchange: the client's box opens at its own guess, the server's when that guess
     // arrives; the other side's chat shows while each is open.
@@ -272,10 +284,10 @@ void TwoWindowsTest::chatOnTheWire()
     peer->write("NUM4321NNN5678");
     QTRY_VERIFY(client.Get<QPushButton>("CommandSet")->isEnabled());
 
-    // The first key goes out at once, the keys typed within the next moment as one text.
+    // Every key sends the whole text at once, and nothing more goes out.
     client.Chat()->setFocus();
     QTest::keyClicks(client.Chat(), u"abc"_qs);
-    QCOMPARE(ReadUntil(*peer, 10), QByteArray("TTTaTTTabc"));
+    QCOMPARE(ReadUntil(*peer, 15), QByteArray("TTTaTTTabTTTabc"));
     // Enter in the chat is a line break on the wire and no guess, though a guess is typed.
     QTest::keyClicks(client.Get<DigitLineEdit>("TextSetNum"), u"9999"_qs);
     QTest::keyClick(client.Chat(), Qt::Key_Return);
