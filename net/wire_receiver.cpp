@@ -315,6 +315,7 @@ void WireReceiver::Reset()
     arrivalStarts.clear();
     runDirty = false;
     runCut = false;
+    plainUntil = 0;
     before.clear();
     chatShown.reset();
     ready.clear();
@@ -369,7 +370,7 @@ void WireReceiver::ReadRun(const WireExpect& expect)
     r.n = n;
     QList<Start> ttts, games;
     const QChar* text = run.constData();
-    for (qsizetype pos = 0; pos < run.size(); ++pos) {
+    for (qsizetype pos = 0; pos < run.size(); pos = pos == 0 ? qMax<qsizetype>(1, plainUntil) : pos + 1) {
         const char16_t c = text[pos].unicode();
         if (c == u'T' && TagAt(run, pos) == WireMessage::Ttt) {
             ttts << Start{pos, WireMessage::Ttt, true, arrivalStarts.contains(pos)};
@@ -409,6 +410,10 @@ void WireReceiver::ReadRun(const WireExpect& expect)
         run.truncate(cut);
         arrivalStarts = headArrivals;
         ReadRun(expect);
+        // A part read as one chat from its start gives nothing final: it stays one chat, and
+        // the next part is read on from there.
+        if (chatOpen && run.size() == cut)
+            plainUntil = cut;
         QString& into = chatOpen ? run : buf;
         QList<qsizetype>& intoArrivals = chatOpen ? arrivalStarts : bufArrivals;
         for (qsizetype a : std::as_const(restArrivals))
@@ -453,6 +458,7 @@ void WireReceiver::ReadRun(const WireExpect& expect)
         run = kept;
         arrivalStarts = starts;
         before = from_before;
+        plainUntil = qMax<qsizetype>(0, plainUntil - pos);
     };
     for (;;) {
         const Start& s = r.starts[place];
@@ -497,6 +503,7 @@ void WireReceiver::ReadRun(const WireExpect& expect)
         run.clear();
         arrivalStarts.clear();
         runCut = false;
+        plainUntil = 0;
         return;
     }
 }
@@ -524,6 +531,7 @@ std::optional<WireMessage> WireReceiver::Next(const WireExpect& expect)
             run = std::move(buf);
             buf.clear();
             arrivalStarts = std::exchange(bufArrivals, {});
+            plainUntil = 0;
             runCut = false;
             runDirty = true;
             continue;

@@ -109,6 +109,7 @@ private:
     QList<qsizetype> arrivalStarts;    // where arrivals began inside the run
     bool runDirty = false;             // data came since the run was last read
     bool runCut = false;               // the run's first chat ran past MaxChatLength
+    qsizetype plainUntil = 0;          // no message starts in the run before this, but at 0
     QString before;                    // the chat text before the run's first chat
     std::optional<QString> chatShown;  // the chat text as last handed out
     QList<WireMessage> ready;          // read, not yet handed out

@@ -75,6 +75,7 @@ private slots:
     void chatWhileBoxesAreOpen();
     void computerGameEndsNetPlay();
     void announcementMidGame();
+    void fastTypingBothWays();
     void chatOnTheWire();
     void peerCloses();
     void busyPortFailsListen();
@@ -269,6 +270,41 @@ void TwoWindowsTest::announcementMidGame()
     QVERIFY(client.Get<DigitLineEdit>("TextGameNew")->hasFocus() || !client.form->isActiveWindow());
     client.HideNumber(u"987"_qs);
     QCOMPARE(ReadUntil(*peer, 7 + 7 + 7), QByteArray("NUM5678NNN2222NUM987"));
+}
+
+// Both players type fast at once, in the middle of a game, with shapes of moves and tags
+// typed key by key and a key deleted now and then: TCP merges the sends, and each window ends
+// with what the other typed, with no move taken from the chat.
+void TwoWindowsTest::fastTypingBothWays()
+{
+    const qint32 port = FreeLoopbackPort();
+    Copy server(true, port);
+    Copy client(false, port);
+    ConnectPair(server, client);
+    if (QTest::currentTestFailed())
+        return;
+    client.HideNumber(u"0295"_qs);
+    server.HideNumber(u"4071"_qs);
+    QTRY_COMPARE(server.Status(), u"Ваш ход"_qs);
+    const QString keys[2] = {u"ход NNN1234, потом TTT и NUM5678 "_qs, u"NNN4321NNN TTT привет NNN99 "_qs};
+    for (int round = 0; round < 6; ++round)
+        for (int k = 0; k < keys[0].size() || k < keys[1].size(); ++k) {
+            Copy* copies[2] = {&server, &client};
+            for (int side = 0; side < 2; ++side) {
+                if (k >= keys[side].size())
+                    continue;
+                MultiLineTextBox* box = copies[side]->Chat();
+                if ((k + side) % 11 == 10)
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                Type(box, keys[side].mid(k, 1));
+            }
+            QCoreApplication::processEvents();   // a key now and then reaches the peer alone
+        }
+    QTRY_COMPARE(client.Received()->Text(), server.Chat()->Text());
+    QTRY_COMPARE(server.Received()->Text(), client.Chat()->Text());
+    QCOMPARE(server.Game().MovesAdver, qint16(0));
+    QCOMPARE(client.Game().MovesAdver, qint16(0));
+    QCOMPARE(server.Status(), u"Ваш ход"_qs);
 }
 
 void TwoWindowsTest::chatOnTheWire()
