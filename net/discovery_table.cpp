@@ -34,15 +34,20 @@ QHostAddress Plain(const QHostAddress& address)
 
 QString AnnouncementCodec::CleanHost(const QString& host)
 {
+    // Printable ASCII and Cyrillic letters need no look-up, and a name made of them only is
+    // taken whole: under a flood this runs for every datagram.
+    const auto plain = [](char16_t u) {
+        return (u >= 0x20 && u < 0x7f) || (u >= 0x400 && u < 0x482) || (u >= 0x48a && u < 0x530);
+    };
+    const QStringView head = QStringView(host).left(MaxHostLength);
+    if (std::all_of(head.begin(), head.end(), [&](QChar c) { return plain(c.unicode()); }))
+        return head.toString();
     QString clean;
-    clean.reserve(qMin(host.size(), MaxHostLength));
+    clean.reserve(head.size());
     for (QChar c : host) {
         if (clean.size() >= MaxHostLength)
             break;
-        // Printable ASCII and Cyrillic letters need no look-up: under a flood this runs for
-        // every datagram.
-        const char16_t u = c.unicode();
-        if ((u >= 0x20 && u < 0x7f) || (u >= 0x400 && u < 0x482) || (u >= 0x48a && u < 0x530)) {
+        if (plain(c.unicode())) {
             clean.append(c);
             continue;
         }
