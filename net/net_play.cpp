@@ -505,7 +505,7 @@ void NetPlay::SendChat()
 
 QString NetPlay::ChatWaitingCaption()
 {
-    return QStringLiteral("Чат: текст ждёт, он похож на ход ");
+    return QStringLiteral("Чат ждёт: текст похож на ход ");
 }
 
 // Every message of this side goes out here. A guess or number and a chat text keep a gap
