@@ -6,8 +6,13 @@ QString FoundServer::AddressText() const
     return address;
 }
 
+// The host name is isolated, so that a right-to-left name reorders itself alone and not the
+// address and count after it.
 QString FoundServer::Label() const
 {
-    return host + QStringLiteral(" (") + AddressText() + QStringLiteral(") — ") + QString::number(digits)
-           + QStringLiteral(" цифр");
+    const QString word = digits == 1                  ? QStringLiteral("цифра")
+                         : digits >= 2 && digits <= 4 ? QStringLiteral("цифры")
+                                                      : QStringLiteral("цифр");
+    return QChar(0x2068) + host + QChar(0x2069) + QStringLiteral(" (") + AddressText() + QStringLiteral(") — ")
+           + QString::number(digits) + u' ' + word;
 }

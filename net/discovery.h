@@ -27,7 +27,7 @@ struct FoundServer {
     QString version;
 
     QString AddressText() const;
-    QString Label() const;  // "host (address) — N цифр"
+    QString Label() const;  // "host (address) — N цифр", "1 цифра", "2 цифры"
 };
 
 // Finding a game on the local network: a listening server announces itself, a client

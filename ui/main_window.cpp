@@ -1257,7 +1257,10 @@ int FormMain::SocketState() const
 
 void FormMain::SocketSend(const QString& text)
 {
-    winsock->SendData(text);
+    if (net)
+        net->Send(text);
+    else
+        winsock->SendData(text);
 }
 
 void FormMain::ShowMessage(const QString& text)
