@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/secure_start.h"
 #include "net/udp_discovery.h"
 #include "support/app_identity.h"
 #include "support/end_signals.h"
@@ -9,10 +8,17 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
+namespace {
+
+// The window while the event loop runs, for an end that leaves no other way in.
+FormMain* running = nullptr;
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
-    if (StartedPrivileged())
-        DropCodePaths(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     // Lets a Wayland desktop match the window to its desktop entry (X11 uses StartupWMClass).
@@ -34,5 +40,13 @@ int main(int argc, char* argv[])
     // a loopback one.
     window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
     window.show();
-    return QApplication::exec();
+    // Qt's X11 plugin ends the process with exit() when the display connection breaks.
+    running = &window;
+    std::atexit([] {
+        if (running)
+            running->WriteSettingsAtExit();
+    });
+    const int code = QApplication::exec();
+    running = nullptr;
+    return code;
 }

@@ -33,5 +33,6 @@ inline std::vector<ChatShape> ChatShapes(QChar last)
         {"one character", QString(Length - 1, u'ж') + last},
         {"only line breaks", QString(QStringLiteral("\r\n")).repeated(Length / 2 - 1) + QStringLiteral("\r") + last},
         {"long lines", fill(longLine + QStringLiteral("\r\n"))},
+        {"words, no line break", fill(QStringLiteral("слово за словом "))},
     };
 }

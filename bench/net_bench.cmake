@@ -13,3 +13,8 @@ tsif_add_benchmark(net_chat_soak)
 add_executable(net_flood_bench net_flood_bench.cpp)
 target_link_libraries(net_flood_bench PRIVATE tsif_ui tsif_net_linked)
 tsif_add_benchmark(net_flood_bench)
+
+# An announcement flood: the window's CPU per datagram against a bare UDP reader.
+add_executable(discovery_flood_bench discovery_flood_bench.cpp)
+target_link_libraries(discovery_flood_bench PRIVATE tsif_ui tsif_net_linked)
+tsif_add_benchmark(discovery_flood_bench)

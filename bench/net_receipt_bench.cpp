@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -84,13 +85,16 @@ int main(int argc, char* argv[])
         if (o > 50)
             failed = 2;
     };
+    int sent = 0;   // texts alternate, so that each differs from the one before, as a change does
     for (size_t s = 0; s < shapes[0].size(); ++s) {
-        for (const int pieces : {1, 4}) {
-            if (pieces == 4 && s != 0)
-                continue;   // pieces matter for the receiver, not for the shape
+        for (const int pieces : {1, 4, 45}) {
+            if (pieces == 4 && s != 0 && s + 1 != shapes[0].size())
+                continue;   // pieces matter for the receiver and for one long paragraph
+            if (pieces == 45 && s + 1 != shapes[0].size())
+                continue;   // segments of a link with a 1448-byte MSS
             std::vector<double> ours, base;
             for (int i = 0; i < rounds + 2; ++i) {
-                const QString& text = shapes[i % 2][s].text;
+                const QString& text = shapes[sent++ % 2][s].text;
                 const QString shown = Shown(text);
                 const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
                 const double b = WorstStallMs([&] { bare.setPlainText(shown); }, [] { return true; });
@@ -107,13 +111,19 @@ int main(int argc, char* argv[])
                                  shapes[0][s].name);
                     return 1;
                 }
+                QApplication::processEvents();
+                if (box->verticalScrollBar()->value() != box->verticalScrollBar()->maximum()) {
+                    std::fprintf(stderr, "after the %s text the scroll bar's thumb stands at %d of %d, not at the end\n",
+                                 shapes[0][s].name, box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+                    return 1;
+                }
                 if (i >= 2) {  // the first rounds warm caches and fonts
                     ours.push_back(o);
                     base.push_back(b);
                 }
             }
             const QString name = QString::fromLatin1(shapes[0][s].name)
-                + (pieces > 1 ? QStringLiteral(", 4 pieces:") : QStringLiteral(":"));
+                + (pieces > 1 ? QStringLiteral(", %1 pieces:").arg(pieces) : QStringLiteral(":"));
             report(qPrintable(name), ours, base);
         }
     }

@@ -3,3 +3,6 @@
 add_executable(rules_bench rules_bench.cpp)
 target_link_libraries(rules_bench PRIVATE tsif_rules)
 tsif_add_benchmark(rules_bench)
+add_executable(strong_opponent_bench strong_opponent_bench.cpp)
+target_link_libraries(strong_opponent_bench PRIVATE tsif_rules)
+tsif_add_benchmark(strong_opponent_bench)

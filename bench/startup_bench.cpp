@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time to the first painted window and peak memory of the game, each as a
 // ratio to a bare Qt window of the same size started alternately in the same run.
+#include "bench/median.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -33,12 +35,6 @@ Sample RunOnce(const QString& program, const QStringList& args)
     if (p.exitCode() != 0 || at < 0)
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
     return s;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 # Elsewhere it is Debian's layout for games: the command in games/, data under
 # share/games/. The program looks for its help file beside itself, so the executable
 # proper lives in a private directory that also holds a link to the help file, and
-# games/ holds a link to the executable. An installed copy keeps its settings in the
-# per-user directory.
+# games/ holds the command that starts it. An installed copy keeps its settings in the
+# per-user directory. The Debian package (debian/) is built from this install.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -19,13 +19,12 @@ if(WIN32)
 endif()
 
 # Relative to the prefix.
-set(TSIF_INSTALL_GAMESDIR games CACHE STRING "Directory of the command (a link to the executable)")
+set(TSIF_INSTALL_GAMESDIR games CACHE STRING "Directory of the command that starts the executable")
 set(TSIF_INSTALL_PRIVATEDIR lib/games/tsifrolov CACHE STRING "Directory of the executable itself")
 set(TSIF_INSTALL_DATADIR share/games/tsifrolov CACHE STRING "Directory of the help file")
 set(TSIF_MAINTAINER_NAME "Tsifrolov team" CACHE STRING "Name of the package's maintainer")
 set(TSIF_HOMEPAGE "https://example.org/tsifrolov" CACHE STRING "The game's web page")
 set(TSIF_PACKAGE_DATE "2026-12-22" CACHE STRING "Release date of this version (YYYY-MM-DD)")
-set(TSIF_MAINTAINER "${TSIF_MAINTAINER_NAME} <${TSIF_CONTACT_EMAIL}>")
 
 # A relative link from directory FROM_DIR (relative to the prefix) to TARGET (same).
 function(tsif_relative_link out from_dir target)
@@ -36,17 +35,21 @@ endfunction()
 # Links are made in the build tree and installed as files, so the install manifest
 # lists them with everything else.
 set(links ${CMAKE_BINARY_DIR}/install-links)
-file(MAKE_DIRECTORY ${links}/games ${links}/private)
-tsif_relative_link(to_exe ${TSIF_INSTALL_GAMESDIR} ${TSIF_INSTALL_PRIVATEDIR}/tsifrolov)
-file(CREATE_LINK ${to_exe} ${links}/games/tsifrolov SYMBOLIC)
+file(MAKE_DIRECTORY ${links}/private)
 tsif_relative_link(to_help ${TSIF_INSTALL_PRIVATEDIR} ${TSIF_INSTALL_DATADIR}/Tsifrolov.chm)
 file(CREATE_LINK ${to_help} ${links}/private/Tsifrolov.chm SYMBOLIC)
+# The command starts the executable through authbind; it finds it relative to itself,
+# which holds for any prefix and DESTDIR.
+tsif_relative_link(TSIF_LAUNCH_TARGET ${TSIF_INSTALL_GAMESDIR} ${TSIF_INSTALL_PRIVATEDIR}/tsifrolov)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tsifrolov.launcher.in ${links}/games/tsifrolov @ONLY)
 
 install(TARGETS tsifrolov RUNTIME DESTINATION ${TSIF_INSTALL_PRIVATEDIR})
 # The network module is loaded only from beside the executable; a library, not a program.
 install(TARGETS tsifrolov-net LIBRARY DESTINATION ${TSIF_INSTALL_PRIVATEDIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-install(FILES ${links}/games/tsifrolov DESTINATION ${TSIF_INSTALL_GAMESDIR})
+# The help file's reader, run by the executable from beside itself.
+install(TARGETS tsifrolov-help RUNTIME DESTINATION ${TSIF_INSTALL_PRIVATEDIR})
+install(PROGRAMS ${links}/games/tsifrolov DESTINATION ${TSIF_INSTALL_GAMESDIR})
 if(TARGET tsif_help)
     install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${TSIF_INSTALL_DATADIR})
     install(FILES ${links}/private/Tsifrolov.chm DESTINATION ${TSIF_INSTALL_PRIVATEDIR})
@@ -79,65 +82,17 @@ foreach(size 16 22 24 32 48 64 128 256)
             RENAME tsifrolov.png)
 endforeach()
 
-# Manual pages and the changelog are installed compressed, as Debian wants them;
-# -n keeps the name and time out, so the same sources give the same package.
-execute_process(COMMAND date -u -R -d "${TSIF_PACKAGE_DATE} 12:00:00"
-                OUTPUT_VARIABLE TSIF_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
+# Manual pages are installed compressed, as Debian wants them; -n keeps the name and
+# time out, so the same sources give the same package.
 set(gz_outputs)
-foreach(pair "man/tsifrolov.6|man/man6/tsifrolov.6.gz"
-             "man/tsifrolov.ru.6|man/ru/man6/tsifrolov.6.gz")
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 src)
-    list(GET pair 1 dst)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/${src}.in ${CMAKE_BINARY_DIR}/${src} @ONLY)
-    set(src ${CMAKE_BINARY_DIR}/${src})
-    set(dst ${CMAKE_BINARY_DIR}/${dst})
-    get_filename_component(dst_dir ${dst} DIRECTORY)
-    add_custom_command(OUTPUT ${dst}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${dst_dir}
-        COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${src} ${dst}
-        DEPENDS ${src} VERBATIM)
-    list(APPEND gz_outputs ${dst})
+foreach(page tsifrolov tsifrolov.ru)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/man/${page}.6.in ${CMAKE_BINARY_DIR}/man/${page}.6 @ONLY)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.6.gz
+        COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${CMAKE_BINARY_DIR}/man/${page}.6 ${CMAKE_BINARY_DIR}/man/${page}.6.gz
+        DEPENDS ${CMAKE_BINARY_DIR}/man/${page}.6 VERBATIM)
+    list(APPEND gz_outputs ${CMAKE_BINARY_DIR}/man/${page}.6.gz)
 endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
-    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${CMAKE_BINARY_DIR}/doc/changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz
-    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
-list(APPEND gz_outputs ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 add_custom_target(tsif_package_docs ALL DEPENDS ${gz_outputs})
-install(FILES ${CMAKE_BINARY_DIR}/man/man6/tsifrolov.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/man/ru/man6/tsifrolov.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6)
-install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz ${CMAKE_BINARY_DIR}/doc/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tsifrolov)
-set(CPACK_PACKAGE_VENDOR "${TSIF_MAINTAINER_NAME}")
-set(CPACK_PACKAGE_CONTACT "${TSIF_CONTACT_EMAIL}")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TSIF_MAINTAINER}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${TSIF_HOMEPAGE}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-guessing duel against the computer or over the network")
-set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/cmake/debian/description.txt)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY tsifrolov)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# setcap, run by the post-install step to let the game listen on the classic port 183.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin")
-# xdg-open starts the mail program for the About box's link. The help needs no viewer:
-# the program shows it itself (libchm1 comes in through the shared-library dependencies),
-# and the texts Qt itself shows come in Russian from the program.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-# Distributions ship stripped binaries; the debug build stays in the build tree.
-set(CPACK_STRIP_FILES ON)
-set(TSIF_PACKAGE_PRIVATE_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${TSIF_INSTALL_PRIVATEDIR})
-set(script_mode FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                WORLD_READ WORLD_EXECUTE)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/postinst.in ${CMAKE_BINARY_DIR}/debian/postinst @ONLY ${script_mode})
-configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/postrm.in ${CMAKE_BINARY_DIR}/debian/postrm @ONLY ${script_mode})
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/postinst ${CMAKE_BINARY_DIR}/debian/postrm)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-include(CPack)
+install(FILES ${CMAKE_BINARY_DIR}/man/tsifrolov.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/man/tsifrolov.ru.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6
+        RENAME tsifrolov.6.gz)

@@ -1,12 +1,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tsif_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
-# A Qt Test executable registered with CTest, headless through the offscreen platform.
+# A Qt Test executable registered with CTest, headless through the offscreen platform. On
+# Linux it runs in a network namespace of its own with only loopback (tsif_netns_run), where
+# the test command may make one (as root), so nothing a test sends leaves the machine.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARGET tsif_netns_run)
+    add_executable(tsif_netns_run ${PROJECT_SOURCE_DIR}/tests/netns/netns_run.cpp)
+    set_target_properties(tsif_netns_run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endif()
 function(tsif_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(TARGET tsif_netns_run)
+        add_test(NAME ${T_NAME} COMMAND tsif_netns_run $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set(env "QT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORMTHEME=;LANG=C.UTF-8")
     if(TSIF_SANITIZE)
         list(APPEND env

@@ -30,9 +30,14 @@ struct FoundServer {
 
     // Inline, so that the module, which shares this record, needs nothing of the program.
     QString AddressText() const { return address; }
-    QString Label() const  // "host (address) — N цифр"
+    // "host (address) — N цифр", "1 цифра", "2 цифры". The host name is isolated, so that a
+    // right-to-left name reorders itself alone and not the address and count after it.
+    QString Label() const
     {
-        return host + QStringLiteral(" (") + AddressText() + QStringLiteral(") — ") + QString::number(digits)
-               + QStringLiteral(" цифр");
+        const QString word = digits == 1                  ? QStringLiteral("цифра")
+                             : digits >= 2 && digits <= 4 ? QStringLiteral("цифры")
+                                                          : QStringLiteral("цифр");
+        return QChar(0x2068) + host + QChar(0x2069) + QStringLiteral(" (") + AddressText() + QStringLiteral(") — ")
+               + QString::number(digits) + u' ' + word;
     }
 };

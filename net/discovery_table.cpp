@@ -8,7 +8,7 @@
 namespace {
 const QByteArray kBye = QByteArrayLiteral("bye");
 
-bool AllDigits(const QByteArray& s)
+bool AllDigits(QByteArrayView s)
 {
     if (s.isEmpty())
         return false;
@@ -34,10 +34,23 @@ QHostAddress Plain(const QHostAddress& address)
 
 QString AnnouncementCodec::CleanHost(const QString& host)
 {
+    // Printable ASCII and Cyrillic letters need no look-up, and a name made of them only is
+    // taken whole: under a flood this runs for every datagram.
+    const auto plain = [](char16_t u) {
+        return (u >= 0x20 && u < 0x7f) || (u >= 0x400 && u < 0x482) || (u >= 0x48a && u < 0x530);
+    };
+    const QStringView head = QStringView(host).left(MaxHostLength);
+    if (std::all_of(head.begin(), head.end(), [&](QChar c) { return plain(c.unicode()); }))
+        return head.toString();
     QString clean;
+    clean.reserve(head.size());
     for (QChar c : host) {
         if (clean.size() >= MaxHostLength)
             break;
+        if (plain(c.unicode())) {
+            clean.append(c);
+            continue;
+        }
         const auto category = c.category();
         const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format
                             || category == QChar::Other_Surrogate || category == QChar::Other_PrivateUse
@@ -68,70 +81,75 @@ std::optional<AnnouncementCodec::Parsed> AnnouncementCodec::Decode(const QByteAr
 {
     if (datagram.size() > MaxDatagram || tag.isEmpty())
         return std::nullopt;
-    const QList<QByteArray> lines = datagram.split('\n');
-    if (lines.size() > 16 || lines.first() != tag)
+    // Views into the datagram, not copies: under a flood this runs for every datagram.
+    const QByteArrayView all(datagram);
+    qsizetype lineEnd = all.indexOf('\n');
+    if (all.first(lineEnd < 0 ? all.size() : lineEnd) != QByteArrayView(tag))
         return std::nullopt;
     Parsed p;
-    QByteArray host, family, port, digits, version, id;
-    bool haveHost = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
+    std::optional<QByteArrayView> host, family, port, digits, version, id;
+    int lines = 1;
+    for (qsizetype at = lineEnd; at >= 0 && at < all.size();) {
+        const qsizetype next = all.indexOf('\n', at + 1);
+        const QByteArrayView line = all.sliced(at + 1, (next < 0 ? all.size() : next) - at - 1);
+        at = next;
+        if (++lines > 16)
+            return std::nullopt;
         if (line.isEmpty())
             continue;
-        if (line == kBye) {
+        if (line == QByteArrayView(kBye)) {
             p.bye = true;
             continue;
         }
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
             return std::nullopt;
-        const QByteArray key = line.left(eq), value = line.mid(eq + 1);
-        QByteArray* slot = key == "host" ? &host : key == "family" ? &family : key == "port" ? &port
-                         : key == "digits" ? &digits : key == "version" ? &version : key == "id" ? &id : nullptr;
+        const QByteArrayView key = line.first(eq), value = line.sliced(eq + 1);
+        std::optional<QByteArrayView>* slot = key == "host" ? &host : key == "family" ? &family : key == "port" ? &port
+                                            : key == "digits" ? &digits : key == "version" ? &version
+                                            : key == "id" ? &id : nullptr;
         if (!slot)
             continue;
-        if (!slot->isNull())
+        if (*slot)
             return std::nullopt;   // a key twice
-        *slot = value.isNull() ? QByteArray("") : value;
-        if (slot == &host)
-            haveHost = true;
+        *slot = value;
     }
-    if (!haveHost || family.isNull() || port.isNull() || digits.isNull() || version.isNull() || id.isNull())
+    if (!host || !family || !port || !digits || !version || !id)
         return std::nullopt;
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString hostText = utf8.decode(host);
+    const QString hostText = utf8.decode(*host);
     if (utf8.hasError() || hostText.isEmpty() || hostText.size() > MaxHostLength)
         return std::nullopt;
-    if (family == "IPv4")
+    if (*family == "IPv4")
         p.family = QAbstractSocket::IPv4Protocol;
-    else if (family == "IPv6")
+    else if (*family == "IPv6")
         p.family = QAbstractSocket::IPv6Protocol;
     else
         return std::nullopt;
-    if (!AllDigits(port) || port.size() > 5 || !AllDigits(digits) || digits.size() > 1)
+    if (!AllDigits(*port) || port->size() > 5 || !AllDigits(*digits) || digits->size() > 1)
         return std::nullopt;
-    const int portValue = port.toInt();
-    const int digitsValue = digits.toInt();
+    const int portValue = port->toInt();
+    const int digitsValue = digits->toInt();
     if (portValue < 1 || portValue > 65535 || digitsValue < 1 || digitsValue > 8)
         return std::nullopt;
-    if (version.size() > MaxVersionLength)
+    if (version->size() > MaxVersionLength)
         return std::nullopt;
-    for (char c : version)
+    for (char c : *version)
         if ((c < '0' || c > '9') && c != '.')
             return std::nullopt;
 
-    if (id.isEmpty() || id.size() > MaxIdLength)
+    if (id->isEmpty() || id->size() > MaxIdLength)
         return std::nullopt;
-    for (char c : id)
+    for (char c : *id)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return std::nullopt;
 
-    p.announcement.id = id;
+    p.announcement.id = id->toByteArray();
     p.announcement.host = CleanHost(hostText);
     p.announcement.port = quint16(portValue);
     p.announcement.digits = digitsValue;
-    p.announcement.version = QString::fromLatin1(version);
+    p.announcement.version = QString::fromLatin1(*version);
     return p;
 }
 

@@ -16,14 +16,15 @@ constexpr int kNetWidthTwips = 9660;
 constexpr int kSocketConnected = 7;
 // How often a held chat text is tried again.
 constexpr int kChatRetryMs = 250;
-// Chat texts go out at most this often: two sends that close together may reach the peer as
-// one arrival, where they cannot be told from one text holding "TTT".
-constexpr int kChatGapMs = 100;
-// After a pause in typing the last text goes out once more, so that a peer that got two of
-// them merged all the same (its receipt held up) shows the last one.
-constexpr int kChatSettleMs = 1000;
+// A guess or number never goes out within this time of a chat text, nor a chat text within it
+// of a guess or number: a peer that takes each arrival as one message must get them apart.
+// Two sends merge there when the second arrives before the reader has taken the first: a
+// reader that stalls (our window's worst stall is under 50 ms) or a first segment that is
+// lost and sent again (Linux waits at least 200 ms before it resends).
+constexpr int kMoveGapMs = 300;
+const QString kChatCaption = QStringLiteral("Чат ");
 
-// A number read the classic way: blanks anywhere are skipped, reading stops at the first
+// A number read as the set-up reads it: blanks anywhere are skipped, reading stops at the first
 // character that cannot continue the number, no number at all is 0, and the value is rounded
 // to the nearest whole number with a half going to the even neighbour. A value beyond 16 bits
 // is clamped, which keeps it out of 1..8 as it is.
@@ -77,7 +78,9 @@ NetPlay::NetPlay(GameData& game, GameRules& gameRules, Winsock& socket, GameWind
     connect(&sock, &Winsock::Closed, this, &NetPlay::WinsockClose);
     connect(&sock, &Winsock::ConnectFailed, this, &NetPlay::WinsockConnectFailed);
     chatTimer.setSingleShot(true);
-    connect(&chatTimer, &QTimer::timeout, this, &NetPlay::OnChatTimer);
+    connect(&chatTimer, &QTimer::timeout, this, &NetPlay::SendChat);
+    outTimer.setSingleShot(true);
+    connect(&outTimer, &QTimer::timeout, this, &NetPlay::FlushOutbox);
 }
 
 QString NetPlay::ConnectFailureText(Winsock::ConnectFailure reason)
@@ -305,16 +308,23 @@ void NetPlay::ResetReceipt()
     numAdverArrived = false;
     awaitingNumAdver = false;
     heldGuess.reset();
+    if (chatHeld)
+        nw.SetFrameCaption(NetFrame::Chat, kChatCaption);
     chatHeld = false;
-    chatSettleDue = false;
     chatTimer.stop();
+    sentChat.clear();
+    sentChatBefore.clear();
+    outbox.clear();
+    outTimer.stop();
+    lastSend.invalidate();
 }
 
 void NetPlay::DropConnection()
 {
-    // A chat text still waiting for its gap goes out before the end.
-    if (chatHeld && sock.State() == kSocketConnected && WireReceiver::ReadsAsChatOnly(chatText, PeerExpect()))
-        sock.SendData(QStringLiteral("TTT") + chatText);
+    // What waits for its gap goes out before the end: nothing follows it to merge with.
+    if (sock.State() == kSocketConnected)
+        for (const QString& text : std::exchange(outbox, {}))
+            sock.SendData(text);
     sock.Close();
     ResetReceipt();
 }
@@ -414,6 +424,9 @@ void NetPlay::Dispatch(const WireMessage& message)
         ReceiveGuess(message.payload);
         break;
     }
+    // The message may have changed what the peer can take from us: a held chat may be safe.
+    if (chatHeld && message.kind != WireMessage::Ttt)
+        SendChat();
 }
 
 // The peer's guess counts only when it is the peer's move: out of turn, after the game or in
@@ -464,44 +477,76 @@ void NetPlay::WinsockConnectFailed(Winsock::ConnectFailure reason)
 void NetPlay::TextMessageFromMeChange()
 {
     chatText = WireCodec::ChatToWire(nw.TextMessageFromMeText()).left(WireReceiver::MaxChatLength);
-    chatHeld = true;
     SendChat();
 }
 
-// The latest text goes out, unless the last one went out a moment ago (it follows when the
-// gap is over, as the latest text then), or unless the peer could take it for its opponent's
-// number or move: then it is held until the game makes that impossible (the number sent, the
-// game over), and meanwhile the peer keeps the text before it.
+// Every change goes out at once, as it is, unless a peer of ours could read it as something
+// else than this chat (the shape of a move in a paste, say): then it waits, the chat frame
+// says so, and it goes out the moment the game makes that reading impossible or the text
+// changes to one that reads right; meanwhile the peer keeps the text before it.
 void NetPlay::SendChat()
 {
-    chatSettleDue = false;
-    if (!WireReceiver::ReadsAsChatOnly(chatText, PeerExpect())) {
+    if (!WireReceiver::ReadsAsChatOnly(chatText, sentChat, sentChatBefore, PeerExpect())) {
+        if (!chatHeld)
+            nw.SetFrameCaption(NetFrame::Chat, ChatWaitingCaption());
+        chatHeld = true;
         chatTimer.start(kChatRetryMs);
         return;
     }
-    if (lastChatSend.isValid() && lastChatSend.elapsed() < kChatGapMs) {
-        chatTimer.start(int(kChatGapMs - lastChatSend.elapsed()));
-        return;
-    }
+    if (chatHeld)
+        nw.SetFrameCaption(NetFrame::Chat, kChatCaption);
     chatHeld = false;
+    chatTimer.stop();
+    if (sock.State() == kSocketConnected) {
+        sentChatBefore = std::exchange(sentChat, chatText);
+    }
     rules.SendToAdver(QStringLiteral("TTT"), chatText);
-    lastChatSend.start();
-    chatSettleDue = sock.State() == kSocketConnected;
-    if (chatSettleDue)
-        chatTimer.start(kChatSettleMs);
 }
 
-void NetPlay::OnChatTimer()
+QString NetPlay::ChatWaitingCaption()
 {
-    if (chatHeld) {
-        SendChat();
+    return QStringLiteral("Чат ждёт: текст похож на ход ");
+}
+
+// Every message of this side goes out here. A guess or number and a chat text keep a gap
+// between them; messages of one kind follow each other at once.
+void NetPlay::Send(const QString& text)
+{
+    if (outbox.isEmpty() && !GapDue(text)) {
+        SendNow(text);
         return;
     }
-    if (!chatSettleDue)
-        return;
-    chatSettleDue = false;
-    if (sock.State() == kSocketConnected && WireReceiver::ReadsAsChatOnly(chatText, PeerExpect()))
-        sock.SendData(QStringLiteral("TTT") + chatText);
+    outbox << text;
+    if (!outTimer.isActive())
+        outTimer.start(int(qMax<qint64>(0, kMoveGapMs - lastSend.elapsed())));
+}
+
+bool NetPlay::GapDue(const QString& text) const
+{
+    const bool chat = text.startsWith(QStringLiteral("TTT"));
+    return lastSend.isValid() && chat != lastSendChat && lastSend.elapsed() < kMoveGapMs;
+}
+
+void NetPlay::SendNow(const QString& text)
+{
+    sock.SendData(text);
+    lastSendChat = text.startsWith(QStringLiteral("TTT"));
+    lastSend.start();
+}
+
+void NetPlay::FlushOutbox()
+{
+    while (!outbox.isEmpty()) {
+        if (GapDue(outbox.first())) {
+            outTimer.start(int(qMax<qint64>(0, kMoveGapMs - lastSend.elapsed())));
+            return;
+        }
+        if (sock.State() != kSocketConnected) {
+            outbox.clear();
+            return;
+        }
+        SendNow(outbox.takeFirst());
+    }
 }
 
 void NetPlay::TextMessageFromMeGotFocus()

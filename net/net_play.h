@@ -55,10 +55,15 @@ public:
     // and acts on each, all of it at once.
     void Receive(QString text);
 
-    // Status texts of our own, for what the classic program left unreported.
+    // Every message this side sends goes through here (the window's SocketSend): a guess or a
+    // number and a chat text never leave right behind each other.
+    void Send(const QString& text);
+
+    // Texts of our own, for what the wire format leaves unreported.
     static QString ConnectFailureText(Winsock::ConnectFailure reason);
     static QString WaitingForNumberText();
     static QString ChatCutText();
+    static QString ChatWaitingCaption();
 
     // Bytes taken from the socket per slice of receipt (all it holds: the read is one arrival),
     // and the time a slice may run.
@@ -75,7 +80,9 @@ private:
     void ResetReceipt();
     void ShowMessageLater(const QString& text);
     void SendChat();
-    void OnChatTimer();
+    bool GapDue(const QString& text) const;
+    void SendNow(const QString& text);
+    void FlushOutbox();
     void OpenSetUp();
     bool OwnNumberHidden() const;
     bool PeerMayMove() const;
@@ -98,7 +105,11 @@ private:
 
     QTimer chatTimer;
     QString chatText;               // the own chat text as it goes on the wire
-    bool chatHeld = false;          // not sent yet: too soon, or it could read as a move
-    QElapsedTimer lastChatSend;
-    bool chatSettleDue = false;     // the last text sent goes once more after the pause
+    bool chatHeld = false;          // not sent yet: a peer of ours could read it as a move
+    QString sentChat;               // the last chat text sent, which the peer shows
+    QString sentChatBefore;         // the one before it, which the peer showed
+    QList<QString> outbox;          // messages waiting for their gap, in order
+    QTimer outTimer;
+    QElapsedTimer lastSend;
+    bool lastSendChat = false;      // the last message sent was a chat text
 };

@@ -100,7 +100,12 @@ bool TcpSocketEngine::Listen(qint32 localPort, bool* denied)
     connect(server, &QTcpServer::newConnection, this, &TcpSocketEngine::OnNewConnection);
     // Any: every local address, IPv4 and IPv6 alike.
     if (!server->listen(QHostAddress::Any, quint16(localPort))) {
-        *denied = server->serverError() == QAbstractSocket::SocketAccessError;
+        // A port refused for lack of privilege: the kernel answers EACCES; authbind, which
+        // starts the installed game, answers EPERM for a port it does not allow, which Qt
+        // reports as an unknown error.
+        const QAbstractSocket::SocketError error = server->serverError();
+        *denied = error == QAbstractSocket::SocketAccessError
+                  || (error == QAbstractSocket::UnknownSocketError && localPort < 1024);
         delete server;
         server = nullptr;
         return false;

@@ -166,11 +166,16 @@ void UdpDiscoveryEngine::ReadPending(QUdpSocket* socket)
     // the event loop, and the window paints and takes input in between. Parsing costs less
     // than the read itself, so every datagram is looked at: a flood cannot starve the
     // refreshes of a server already listed.
+    // Read into one buffer, with no datagram object per read: under a flood the read is most
+    // of the cost.
     bool changed = false;
+    char buffer[AnnouncementCodec::MaxDatagram + 1];
+    QHostAddress from;
     for (int i = 0; i < BatchPerEvent && socket->hasPendingDatagrams(); ++i) {
-        const QNetworkDatagram d = socket->receiveDatagram(AnnouncementCodec::MaxDatagram + 1);
+        const qint64 size = socket->readDatagram(buffer, sizeof buffer, &from);
         ++read;
-        if (table.Offer(cfg.tag, d.data(), d.senderAddress(), clock.elapsed()))
+        if (size >= 0
+            && table.Offer(cfg.tag, QByteArray::fromRawData(buffer, size), from, clock.elapsed()))
             changed = true;
     }
     if (changed)

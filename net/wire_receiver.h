@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -23,25 +24,47 @@ struct WireExpect {
 
 // Finds the message boundaries in what the peer sends. The wire has no framing and TCP merges
 // quick sends and splits long ones, so the boundaries come from the tags, the payload lengths
-// that are known and the arrivals (what one read of the socket gives), under this rule:
+// that are known, the arrivals (what one read of the socket gives) and the way a typing sender
+// makes its texts:
 //
 // - Outside a chat, a tag starts a message: CCC takes the number after it (blanks, sign,
 //   digits, point, exponent), NUM and NNN take N digits, TTT opens a chat. Bytes that start
 //   no message are dropped; a number that is too short or holds a non-digit is dropped.
 // - A chat runs to the end of its arrival and on into the next ones, so a long chat that comes
-//   in pieces is one chat. Inside a chat a message starts only
-//   - with NUM or NNN where that message is possible now (the peer's number has not arrived;
-//     the peer is to move) and the rest of the arrival from there parses, message by message
-//     with the state advancing, as complete messages to its end (a last chat may run to the
-//     end); so a chat and a guess merged into one arrival still give both;
-//   - with TTT only at the start of an arrival (a tag cut by the arrival's start counts
-//     there too): one chat that holds "TTT" stays one chat;
-//   - never with CCC, which is only ever the first message of a connection.
-// - Our own sender keeps to this rule: it holds back a chat text that holds the shape of a
-//   number or guess the peer could take now (ReadsAsChatOnly: wherever an arrival may end,
-//   such a shape could read as a move) until the game makes it safe, sends at most every
-//   100 ms so that its texts do not merge into one arrival, and resends the last text once
-//   after a pause, so that two texts that merged all the same show as the last one.
+//   in pieces is one chat. What follows a TTT up to the end of the data (the chat run) may hold
+//   further messages: chats at any TTT in it, a NUM or NNN of N digits where that message is
+//   possible now (the peer's number has not arrived; the peer is to move; one of each). Every
+//   way of cutting the run into such messages is a reading of it; after a NUM or NNN the next
+//   message starts at once, and the last one runs to the end (a chat, or the first characters
+//   of a NUM or NNN that the next arrival completes).
+// - The reading taken is the one a typing sender makes: it sends its whole text after every
+//   edit, so each chat text of the run is one edit of the chat text before it, starting from
+//   the text last shown. A keystroke (one character or a line break typed, any selection
+//   deleted or replaced by one character) is a small edit, a paste a large one, and an
+//   unchanged text is no edit at all (the sender sends only on a change). Readings compare, in
+//   this order, by unchanged texts, by the message starts at an arrival's start left inside a
+//   chat (TCP seldom cuts a short send, so an arrival that begins with a tag nearly always
+//   begins a message), and by the weight of their edits: a keystroke at the end 1, elsewhere
+//   2, a deleted selection 3 (all of the text 2), a paste or a replaced selection 4 and its
+//   characters, 3 more for each TTT and 4 for each NNN or NUM it puts in, and 3 for each
+//   message. The first reading of the best stands.
+//   Every message of it but the last is final; the last, when it is a chat, is shown as far as
+//   it has come and read again, from the text before it, with the next arrival.
+// - A chat and a guess merged give both (the chat is one edit of the text shown, the chat with
+//   the guess in it a paste); NNN with digits typed as chat stays chat (each text one keystroke
+//   from the one before, where reading a guess would need an edit that deletes its tag).
+// - What the rule cannot tell apart, because the bytes are the same:
+//   - a paste that ends in the shape of a possible guess or number, arriving alone, against a
+//     chat of one keystroke merged with that move: read as the chat and the move, which keeps
+//     a real move; our sender holds such a paste until the game makes it safe;
+//   - a chat emptied (or cut back to its part before NNN) and a guess merged with it, against
+//     a chat that gains one digit after NNN: read as the chat (the smaller edit); a peer that
+//     follows the format loses that move, and the game waits for it;
+//   - a long chat that TCP cuts just before a TTT inside it: read as two chats, the second
+//     shown until the next send;
+//   - a run with more places where a message may start than its reading can weigh in time
+//     (MaxStarts, fewer in a long run: junk, or many merged texts made of TTT): only the TTTs
+//     at the arrivals' starts and the places of possible moves count.
 //
 // Everything is untrusted and the text kept is bounded: a chat at most MaxChatLength
 // characters (the rest dropped, the message marked cut), a CCC number at most MaxCccRun.
@@ -52,6 +75,7 @@ class WireReceiver {
 public:
     static constexpr qsizetype MaxChatLength = 65500;
     static constexpr qsizetype MaxCccRun = 16;
+    static constexpr qsizetype MaxStarts = 48;
 
     // One arrival.
     void Feed(QString arrival);
@@ -62,22 +86,31 @@ public:
     std::optional<WireMessage> Next(const WireExpect& expect);
 
     void Reset();
-    qsizetype Buffered() const { return buf.size() + chat.size() + tail.size(); }
+    qsizetype Buffered() const { return buf.size() + run.size(); }
 
-    // Whether "TTT" + chat, arriving whole or cut anywhere, reads as nothing but that chat at
-    // a peer of ours that expects what `peer` says.
-    static bool ReadsAsChatOnly(QStringView chat, const WireExpect& peer);
+    // Whether "TTT" + chat, sent after "TTT" + previous (which the peer shows, or which may
+    // merge with it, after beforePrevious), reads at a peer of ours that expects what `peer`
+    // says as nothing but that chat: alone, merged with the previous text, or cut right after
+    // the shape of a move inside it.
+    static bool ReadsAsChatOnly(QStringView chat, QStringView previous, QStringView beforePrevious,
+                                const WireExpect& peer);
 
 private:
-    void AppendToChat(QStringView piece);
-    std::optional<WireMessage> CloseChat();
+    struct Reading;
+    void ReadRun(const WireExpect& expect);
+    void Emit(WireMessage message);
     void DropJunk();
+    void Consume(qsizetype count);
 
-    QString buf;                       // what has arrived and is not yet part of a message
-    bool chatOpen = false;             // a chat runs on until a message starts
-    bool freshArrival = false;         // buf begins a new arrival inside the open chat
-    QString chat;                      // its text so far, at most MaxChatLength characters
-    bool chatCut = false;              // characters of it were dropped beyond the limit
-    QString tail;                      // its last characters, where a message may yet begin
-    std::optional<QString> chatShown;  // its text as last handed out
+    QString buf;                       // what has arrived outside a chat run
+    QList<qsizetype> bufArrivals;      // where arrivals began inside buf
+    bool chatOpen = false;             // a chat run is open: run begins with its TTT
+    QString run;                       // the chat run, read again with every arrival
+    QList<qsizetype> arrivalStarts;    // where arrivals began inside the run
+    bool runDirty = false;             // data came since the run was last read
+    bool runCut = false;               // the run's first chat ran past MaxChatLength
+    qsizetype plainUntil = 0;          // no message starts in the run before this, but at 0
+    QString before;                    // the chat text before the run's first chat
+    std::optional<QString> chatShown;  // the chat text as last handed out
+    QList<WireMessage> ready;          // read, not yet handed out
 };

@@ -12,10 +12,24 @@ void GameRules::CompNewGame()
         g.NumAdver += QString::number(RandomInt(0, 9));
     g.CompDigits = QStringLiteral("1234567890");
     g.CompLastMove.clear();
+    gameStrength = chosenStrength;
+    strong.NewGame(g.LenOfNum);
 }
 
 QString GameRules::CompMove()
 {
+    if (gameStrength == CompStrength::Strong) {
+        // It learns the answer to its previous guess as the log shows it, and nothing more.
+        if (!g.CompLastMove.isEmpty()) {
+            qint16 p = 0;
+            qint16 m = 0;
+            ScoreMove(w.TextMeNumText(), g.CompLastMove, p, m);
+            strong.Answer(g.CompLastMove, p, m);
+        }
+        g.CompLastMove = strong.NextGuess();
+        return g.CompLastMove;
+    }
+
     // The pick is made on every call, even when the guess ends up not using it.
     // With the pool empty the pick is RandomInt(1, 0) = 1 and names no digit.
     const qint16 k = RandomInt(1, static_cast<qint16>(g.CompDigits.size()));

@@ -51,6 +51,8 @@ void GameRules::SubmitGuess()
         w.SetStatus(QStringLiteral("Ход соперника"));
 
         countMove(g.MovesMe);
+        if (g.GameState == 1 && g.MovesMe == 1)
+            TellComputerGame(ComputerGameEvent::Started);
         w.SetMoveCounter(QStringLiteral("Ходов: ") + QString::number(g.MovesMe) + QStringLiteral(" "));
 
         ScoreMove(g.NumAdver, guess, g.PlacedMe, g.MisplacedMe);
@@ -129,6 +131,11 @@ std::optional<QString> GameRules::EndOfExchange(Opponent opponent)
         message = status + nl + adverFoundText;
     }
 
+    // Counted before the box opens: the record survives whatever happens while it is open.
+    if (computer)
+        TellComputerGame(meFound && adverFound ? ComputerGameEvent::Drawn
+                         : meFound             ? ComputerGameEvent::Won
+                                               : ComputerGameEvent::Lost);
     w.SetTextSetNumText(g.NumAdver);
     w.SetTextSetNumLocked(true);
     w.SetStatus(status);
@@ -136,6 +143,12 @@ std::optional<QString> GameRules::EndOfExchange(Opponent opponent)
     // open, and none of them may count in this game any more.
     g.GameState = 0;
     return message;
+}
+
+void GameRules::TellComputerGame(ComputerGameEvent::Kind kind) const
+{
+    if (computerGameListener)
+        computerGameListener({kind, g.LenOfNum, gameStrength, g.MovesMe});
 }
 
 void GameRules::SendToAdver(const QString& tag, const QString& payload)

@@ -3,10 +3,25 @@
 
 #include "rules/game_data.h"
 #include "rules/game_window.h"
+#include "rules/strong_opponent.h"
 
+#include <functional>
 #include <optional>
 
 enum class Opponent { Computer, NetworkPeer };
+
+// Which computer plays: the ordinary one of CompMove, or StrongOpponent.
+enum class CompStrength { Ordinary = 0, Strong = 1 };
+
+// A game against the computer, as its record counts it: started by the player's first
+// guess, then won, drawn or lost (a game given up has started only).
+struct ComputerGameEvent {
+    enum Kind { Started, Won, Drawn, Lost } kind;
+    qint16 length;          // N
+    CompStrength strength;  // the computer of that game
+    qint16 moves;           // the player's guesses so far
+};
+using ComputerGameListener = std::function<void(const ComputerGameEvent&)>;
 
 // One move-log line: guess, placed "б", misplaced "к", move number in parentheses, CR LF.
 QString FormatLogLine(const QString& guess, qint16 placed, qint16 misplaced, qint16 moveNumber);
@@ -17,9 +32,13 @@ class GameRules {
 public:
     GameRules(GameData& game, GameWindow& window);
 
-    // Computer opponent.
+    // Computer opponent. The strength chosen counts from the next CompNewGame on.
     void CompNewGame();
     QString CompMove();
+    void SetCompStrength(CompStrength strength) { chosenStrength = strength; }
+    CompStrength ChosenStrength() const { return chosenStrength; }
+    CompStrength GameStrength() const { return gameStrength; }
+    void SetComputerGameListener(ComputerGameListener listener) { computerGameListener = std::move(listener); }
 
     // Turns.
     void SubmitGuess();
@@ -32,6 +51,12 @@ public:
     void SendToAdver(const QString& tag, const QString& payload);
 
 private:
+    void TellComputerGame(ComputerGameEvent::Kind kind) const;
+
     GameData& g;
     GameWindow& w;
+    CompStrength chosenStrength = CompStrength::Ordinary;
+    CompStrength gameStrength = CompStrength::Ordinary;
+    StrongOpponent strong;
+    ComputerGameListener computerGameListener;
 };

@@ -75,10 +75,13 @@ QString HelpCommand::Show(const QString& AppHelpFile, const QString& exeDir)
         const HelpFileLocation help = LocateHelpFile(AppHelpFile, exeDir);
         if (!help.message.isEmpty())
             return help.message;
+        // The reader works on the file while the window is built.
+        ChmArchive reading;
+        reading.Start(help.path);
         // A window of its own, not the game's child: the game can come in front of it.
         // Outside links go through whatever shell the owner holds at the time.
         auto* fresh = new HelpWindow([this](const QUrl& url) { return shell().Open(url); });
-        if (!fresh->Load(help.path)) {
+        if (!fresh->Load(std::move(reading))) {
             delete fresh;
             return HelpFileUnreadable(AppHelpFile);
         }

@@ -9,7 +9,8 @@ target_sources(tsif_support PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/physical_memory.cpp)
 
 # Windows opens the help in its own viewer; elsewhere the program shows it in a window
-# of its own, reading the file through CHMLib (Debian's libchm-dev).
+# of its own. The file is read through CHMLib (Debian's libchm-dev) by a small program
+# beside the executable, without Qt, so that a damaged file costs only that process.
 if(NOT WIN32)
     find_path(TSIF_CHM_INCLUDE_DIR chm_lib.h)
     find_library(TSIF_CHM_LIBRARY chm)
@@ -18,9 +19,13 @@ if(NOT WIN32)
     endif()
     target_sources(tsif_support PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/chm_archive.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp)
-    target_include_directories(tsif_support SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
-    target_link_libraries(tsif_support PRIVATE ${TSIF_CHM_LIBRARY})
+        ${CMAKE_CURRENT_LIST_DIR}/chm_stream.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/page_accessible.cpp)
+    add_executable(tsifrolov-help ${CMAKE_CURRENT_LIST_DIR}/chm_reader.cpp)
+    set_target_properties(tsifrolov-help PROPERTIES AUTOMOC OFF)
+    target_include_directories(tsifrolov-help SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
+    target_link_libraries(tsifrolov-help PRIVATE ${TSIF_CHM_LIBRARY})
 endif()
 
 # The help file, compiled beside the executable.

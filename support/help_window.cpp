@@ -2,8 +2,10 @@
 #include "support/help_window.h"
 
 #include "support/app_identity.h"
+#include "support/page_accessible.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,6 +36,13 @@ QString PathOf(const QUrl& url)
     if (!path.startsWith(QLatin1Char('/')))
         path.prepend(QLatin1Char('/'));
     return path;
+}
+
+// The style's small picture only: its full icon decodes every size it has, 4 ms at the
+// first F1 against 1 ms.
+QIcon ToolIcon(const QWidget* w, QStyle::StandardPixmap which)
+{
+    return QIcon(w->style()->standardPixmap(which, nullptr, w));
 }
 
 bool IsPage(const QString& path)
@@ -61,16 +71,17 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
 
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* back = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Назад"));
+    auto* back = toolBar->addAction(ToolIcon(this, QStyle::SP_ArrowBack), QStringLiteral("Назад"));
     back->setObjectName(QStringLiteral("HelpBack"));
     back->setShortcut(QKeySequence::Back);
     back->setEnabled(false);
-    auto* forward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
+    auto* forward = toolBar->addAction(ToolIcon(this, QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
     forward->setObjectName(QStringLiteral("HelpForward"));
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
-    auto* start = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Начало"));
+    auto* start = toolBar->addAction(ToolIcon(this, QStyle::SP_DirHomeIcon), QStringLiteral("Начало"));
     start->setObjectName(QStringLiteral("HelpHome"));
+    start->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
 
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("HelpTabs"));
@@ -122,10 +133,28 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     tabs->addTab(searchPage, QStringLiteral("Поиск"));
 
     browser = new HelpBrowser([this](int type, const QUrl& url) { return Resource(type, url); }, nullptr);
+    ExposeAsDocument(browser);   // before anything asks what the page is
     browser->setObjectName(QStringLiteral("HelpBrowser"));
     browser->setOpenLinks(false);
     browser->setOpenExternalLinks(false);
     browser->setAccessibleName(QStringLiteral("Страница справки"));
+
+    // Ctrl+F: a word in the page shown, from its top as it is typed, the next one on Enter.
+    auto* findRow = new QWidget;
+    findRow->setObjectName(QStringLiteral("HelpFindRow"));
+    auto* findLayout = new QHBoxLayout(findRow);
+    findLayout->setContentsMargins(6, 3, 6, 3);
+    auto* findLabel = new QLabel(QStringLiteral("Найти на странице:"));
+    auto* findText = new QLineEdit;
+    findText->setObjectName(QStringLiteral("HelpFindText"));
+    findLabel->setBuddy(findText);
+    auto* findStatus = new QLabel;
+    findStatus->setObjectName(QStringLiteral("HelpFindStatus"));
+    findStatus->setTextFormat(Qt::PlainText);
+    findLayout->addWidget(findLabel);
+    findLayout->addWidget(findText, 1);
+    findLayout->addWidget(findStatus);
+    findRow->hide();
 
     auto* splitter = new QSplitter;
     splitter->addWidget(tabs);
@@ -137,6 +166,7 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolBar);
+    layout->addWidget(findRow);
     layout->addWidget(splitter);
 
     connect(back, &QAction::triggered, browser, &QTextBrowser::backward);
@@ -169,9 +199,41 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     connect(searchResults, &QListWidget::itemActivated, this, openFound);
     connect(searchResults, &QListWidget::itemClicked, this, openFound);
 
-    // Esc closes the help wherever the focus is in it.
+    const auto findInPage = [this, findText, findStatus](bool next) {
+        const QString wanted = findText->text();
+        if (!next)
+            browser->moveCursor(QTextCursor::Start);
+        bool found = wanted.isEmpty() || browser->find(wanted);
+        if (!found && next) {   // on from the top again
+            browser->moveCursor(QTextCursor::Start);
+            found = browser->find(wanted);
+        }
+        findStatus->setText(found ? QString() : QStringLiteral("Не найдено"));
+    };
+    connect(findText, &QLineEdit::textChanged, this, [findInPage] { findInPage(false); });
+    connect(findText, &QLineEdit::returnPressed, this, [findInPage] { findInPage(true); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [findRow, findText] {
+        findRow->show();
+        findText->selectAll();
+        // Once the row is shown on screen: a screen reader passes over the focus of a box
+        // that it has not yet seen appear.
+        QTimer::singleShot(0, findText, [findText] { findText->setFocus(Qt::ShortcutFocusReason); });
+    });
+    // Backspace goes back, as in a viewer, where no box takes it for itself.
+    auto* backspace = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
+    connect(backspace, &QShortcut::activated, browser, &QTextBrowser::backward);
+
+    // Esc closes the search in the page where it has the focus, else the help.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(escape, &QShortcut::activated, this, [this, findRow] {
+        if (findRow->isVisible() && findRow->isAncestorOf(QApplication::focusWidget())) {
+            findRow->hide();
+            browser->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+        close();
+    });
 }
 
 QUrl HelpWindow::PageUrl(const QString& local)
@@ -195,7 +257,15 @@ QUrl HelpWindow::PageUrl(const QString& local)
 
 bool HelpWindow::Load(const QString& chmPath)
 {
-    if (!archive.Open(chmPath))
+    ChmArchive reading;
+    reading.Start(chmPath);
+    return Load(std::move(reading));
+}
+
+bool HelpWindow::Load(ChmArchive&& reading)
+{
+    archive = std::move(reading);
+    if (!archive.Finish())
         return false;
     const ChmSystemInfo system = ParseChmSystem(archive.Read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()));
     if (system.lcid)
@@ -316,6 +386,11 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
         QImage image;
         if (bytes)
             image.loadFromData(*bytes);
+        // A null image counts as none: Qt's image handler would then load the name itself.
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
         return image;
     }
     default:

@@ -43,6 +43,8 @@ public:
     // Reads the file's header, contents and index and shows its start page. False, with
     // the window left empty, when the file is no readable help file or has no page to show.
     bool Load(const QString& chmPath);
+    // The same from a reading already started (ChmArchive::Start), which goes on meanwhile.
+    bool Load(ChmArchive&& reading);
 
     // The page for a sitemap's Local value or a link, relative to the file's root.
     static QUrl PageUrl(const QString& local);

@@ -136,15 +136,19 @@ void SettingsFile::DefaultSettings(SettingsRecord& record) const
     record.OptionServer = true;
 }
 
-void SettingsFile::WriteSettings(const SettingsRecord& record)
+bool SettingsFile::WriteSettings(const SettingsRecord& record)
 {
     const BusyCursor busy;
     const QByteArray bytes = FormatSettings(record, VersionLine());
-    if (!UsesFallback()) {
-        ReplaceFile(Path(), bytes);
-        return;
-    }
-    // Failing here too, the program goes on with the settings it holds.
-    if (!fallbackDir.isEmpty() && QDir().mkpath(fallbackDir))
-        ReplaceFile(FallbackPath(), bytes);
+    const QString path = UsesFallback() ? FallbackPath() : Path();
+    QString why;
+    // Failing here, the program goes on with the settings it holds.
+    if (path.isEmpty() || (UsesFallback() && !QDir().mkpath(fallbackDir)))
+        why = QStringLiteral("нет папки для него");
+    else
+        ReplaceFile(path, bytes, &why);
+    writeError = why.isEmpty() ? QString()
+                               : QStringLiteral("Настройки не сохранены в %1 (%2): прежний файл оставлен как был")
+                                     .arg(QDir::toNativeSeparators(path.isEmpty() ? Path() : path), why);
+    return why.isEmpty();
 }

@@ -31,7 +31,10 @@ public:
     bool SettingsFileExists() const;
     void ReadSettings(SettingsRecord& record);
     void DefaultSettings(SettingsRecord& record) const;
-    void WriteSettings(const SettingsRecord& record);
+    // False when the file could not be written; the old file is then left whole and
+    // WriteError() says what failed.
+    bool WriteSettings(const SettingsRecord& record);
+    QString WriteError() const { return writeError; }
 
     QString ProperCaseName() const;
     QString Path() const;
@@ -47,4 +50,5 @@ private:
 
     AppIdentity id;
     QString fallbackDir;
+    QString writeError;
 };

@@ -5,13 +5,16 @@
 #include "ui/multi_line_text_box.h"
 #include "ui/status_line.h"
 
+#include <QAccessible>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -75,6 +78,39 @@ void OrderTabs(QGroupBox* frame)
         QWidget::setTabOrder(ordered[i - 1], ordered[i]);
 }
 
+// The arrow keys in the pair choose the other button as the mouse does: the focus goes to
+// it, then it is clicked, so that the click's handler can move the focus on. Qt clicks
+// first and moves the focus after, which undid the handler's move.
+class RolePairKeys : public QObject {
+public:
+    RolePairKeys(QRadioButton* first, QRadioButton* second) : QObject(first), pair{first, second}
+    {
+        for (QRadioButton* b : pair)
+            b->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+                           || key->key() == Qt::Key_Right;
+        if (!arrow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QRadioButton* other = watched == pair[0] ? pair[1] : pair[0];
+        if (!other->isEnabled() || !other->isVisible())
+            return true;
+        other->setFocus(Qt::TabFocusReason);
+        other->click();
+        return true;
+    }
+
+private:
+    std::array<QRadioButton*, 2> pair;
+};
+
 // Only the selected button of the pair is a Tab stop, wherever code or the user moved the
 // selection, and the pair stands at one place in the Tab order; the arrow keys move
 // within it, as Qt does for exclusive buttons. Qt moves the Tab stop itself only once a
@@ -92,6 +128,7 @@ void OneTabStop(QRadioButton* first, QRadioButton* second)
     for (QRadioButton* b : {first, second})
         QObject::connect(b, &QAbstractButton::toggled, b, follow);
     follow();
+    new RolePairKeys(first, second);
 }
 
 QString WithoutMnemonic(QString text)
@@ -150,4 +187,36 @@ void SetUpAccessibility(QWidget* form)
         line = new StatusLine(status, counter);
     if (line && !line->findChild<Announcements*>() && fromMe && fromAdver && chat && chatLabel)
         new Announcements(*line, *fromMe, *fromAdver, *chat, *chatLabel, line);
+}
+
+namespace {
+
+StatusLine* LineOf(QWidget* form)
+{
+    return form->findChild<StatusLine*>();
+}
+
+// What the net layer puts in the status line when the connection is made, lost or fails.
+bool ConnectionNews(const QString& status)
+{
+    return status == u"Соединение установлено" || status == u"Соединение отсутствует"
+           || status.startsWith(u"Нет соединения") || status.startsWith(u"Порт ");
+}
+
+} // namespace
+
+void AnnounceFrame(QWidget* form, const QGroupBox* frame)
+{
+    StatusLine* line = LineOf(form);
+    auto* status = Named<QLabel>(form, "LabelStatus_0");
+    if (!line || !frame || !status || !QAccessible::isActive())
+        return;
+    line->Announce(frame->title().trimmed() + QStringLiteral(". ") + status->text());
+}
+
+void AnnounceConnectionStatus(QWidget* form, const QString& status)
+{
+    StatusLine* line = LineOf(form);
+    if (line && ConnectionNews(status) && QAccessible::isActive())
+        line->Announce(status);
 }

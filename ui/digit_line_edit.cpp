@@ -14,7 +14,7 @@ constexpr char16_t Backspace = 8;
 }
 
 DigitLineEdit::DigitLineEdit(QChar lowest, QChar highest, int maxLength, QWidget* parent)
-    : QLineEdit(parent), low(lowest), high(highest), maxLen(maxLength)
+    : LineTextBox(parent), low(lowest), high(highest), maxLen(maxLength)
 {
     // A drop would bypass the filter; digits are typed or pasted.
     setAcceptDrops(false);

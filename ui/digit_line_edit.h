@@ -2,13 +2,13 @@
 #pragma once
 
 #include <QClipboard>
-#include <QLineEdit>
+#include "ui/line_text_box.h"
 
 // A one-line box for digits: typed keys and pasted text alike pass only the digits
 // from lowest to highest (and Backspace), within the box's own maximum length.
 // The limit is kept here rather than in QLineEdit, whose limit also cuts text set by
 // code: a settings file may put a longer text into a box, and it must stay as read.
-class DigitLineEdit : public QLineEdit {
+class DigitLineEdit : public LineTextBox {
     Q_OBJECT
 public:
     DigitLineEdit(QChar lowest, QChar highest, int maxLength, QWidget* parent = nullptr);
@@ -21,6 +21,7 @@ public:
     bool KeyAccepted(char16_t code) const;
     // The accepted digits of text, cut to the room the box has left.
     QString Filtered(const QString& text) const;
+    QString Accepted(const QString& text) const override { return Filtered(text); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -13,10 +13,13 @@
 #include "ui/accessibility.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
+#include "ui/form_record.h"
+#include "ui/frame_style.h"
 #include "ui/line_control.h"
+#include "ui/menu_access.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/server_list.h"
-#include "ui/read_only_box.h"
+#include "ui/line_text_box.h"
 #include "ui/window_icon.h"
 
 #include <QAction>
@@ -37,6 +40,7 @@
 #include <QSessionManager>
 #endif
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -85,6 +89,7 @@ QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, c
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QLatin1String(name));
+    UseFrameStyle(frame);
     frame->setGeometry(r);
     frame->hide();
     return frame;
@@ -151,6 +156,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     net = new NetPlay(game, rules, *winsock, *this, *this, this);
 
     BuildMenus();
+    SetUpMenuAccess(this);
     BuildControls();
     SetUpAccessibility(this);
     Load();
@@ -245,6 +251,22 @@ void FormMain::BuildMenus()
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
     connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
+    // The computer of the next game; one of the two is always chosen.
+    MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
+    MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
+    auto* levels = new QActionGroup(MnuGameLevel);
+    levels->setExclusive(true);
+    for (int i = 0; i < 2; ++i) {
+        MnuGameLevel1[i] = MnuGameLevel->addAction(OpponentName(i));
+        MnuGameLevel1[i]->setObjectName(Indexed("MnuGameLevel1", i));
+        MnuGameLevel1[i]->setCheckable(true);
+        levels->addAction(MnuGameLevel1[i]);
+        connect(MnuGameLevel1[i], &QAction::triggered, this, [this, i] { MnuGameLevel1_Click(i); });
+    }
+    MnuGameLevel1[0]->setChecked(true);
+    MnuGameRecord = MnuGame->addAction(QStringLiteral("Статистика..."));
+    MnuGameRecord->setObjectName(QStringLiteral("MnuGameRecord"));
+    connect(MnuGameRecord, &QAction::triggered, this, &FormMain::MnuGameRecord_Click);
     MnuGame->addSeparator()->setObjectName(QStringLiteral("MnuGame1"));
     MnuGameExit = MnuGame->addAction(QStringLiteral("Выход"));
     MnuGameExit->setObjectName(QStringLiteral("MnuGameExit"));
@@ -380,7 +402,7 @@ void FormMain::BuildFrames()
         f.OptionServer[i] = Place(new QRadioButton(roles[i], f.FrameNetParam), Indexed("OptionServer", i),
                                 TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
     }
-    f.TextIPAdver = Place(new QLineEdit(f.FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
+    f.TextIPAdver = Place(new LineTextBox(f.FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
     SetFontWhenShown(f.TextIPAdver, bold);
     // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
     f.TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
@@ -454,7 +476,7 @@ void FormMain::Load()
         settings.ReadSettings(r);
     } else {
         settings.DefaultSettings(r);
-        settings.WriteSettings(r);
+        WriteSettingsFile(r);
     }
 
     game.AppHelpFile = r.AppHelpFile;
@@ -465,6 +487,21 @@ void FormMain::Load()
     MnuViewSort1[1]->setChecked(!r.SortStep);
     // For the frames' controls, which take them when built.
     frameSettings = {r.TextIPAdver, r.TextLenOfNum, r.OptionServer};
+
+    const int opponent = record.Read().Opponent;
+    MnuGameLevel1[opponent]->setChecked(true);
+    rules.SetCompStrength(CompStrength(opponent));
+    // Written as it happens, before any box of the game's end: a crash loses nothing.
+    rules.SetComputerGameListener([this](const ComputerGameEvent& e) {
+        RecordEvent event = RecordEvent::Started;
+        switch (e.kind) {
+        case ComputerGameEvent::Started: break;
+        case ComputerGameEvent::Won: event = RecordEvent::Won; break;
+        case ComputerGameEvent::Drawn: event = RecordEvent::Drawn; break;
+        case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
+        }
+        UpdateRecord([&](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
+    });
 
     ApplyColors();
 }
@@ -500,18 +537,7 @@ bool FormMain::SessionEnding(bool mayAsk)
 void FormMain::Unload()
 {
     unloaded = true;
-    SettingsRecord r;
-    r.AppHelpFile = game.AppHelpFile;
-    r.ValColorMe = game.ValColorMe;
-    r.ValColorAdver = game.ValColorAdver;
-    r.LocalPortNum = game.LocalPortNum;
-    r.SortStep = MnuViewSort1[0]->isChecked();
-    if (frames)
-        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(), frames->OptionServer[0]->isChecked()};
-    r.TextIPAdver = frameSettings.TextIPAdver;
-    r.TextLenOfNum = frameSettings.TextLenOfNum;
-    r.OptionServer = frameSettings.OptionServer;
-    settings.WriteSettings(r);
+    WriteSettingsFile(SettingsNow());
 
     // Every other window of the program that is still open, from the last to the first;
     // this one is closing already.
@@ -523,9 +549,67 @@ void FormMain::Unload()
     }
 }
 
+void FormMain::WriteSettingsAtExit()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    WriteSettingsFile(SettingsNow());
+}
+
+SettingsRecord FormMain::SettingsNow()
+{
+    SettingsRecord r;
+    r.AppHelpFile = game.AppHelpFile;
+    r.ValColorMe = game.ValColorMe;
+    r.ValColorAdver = game.ValColorAdver;
+    r.LocalPortNum = game.LocalPortNum;
+    r.SortStep = MnuViewSort1[0]->isChecked();
+    if (frames)
+        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(), frames->OptionServer[0]->isChecked()};
+    r.TextIPAdver = frameSettings.TextIPAdver;
+    r.TextLenOfNum = frameSettings.TextLenOfNum;
+    r.OptionServer = frameSettings.OptionServer;
+    return r;
+}
+
+void FormMain::WriteSettingsFile(const SettingsRecord& record)
+{
+    if (settings.WriteSettings(record) || settingsLossSaid)
+        return;
+    settingsLossSaid = true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(settings.WriteError()));
+    SetStatus(settings.WriteError());
+}
+
+void FormMain::UpdateRecord(const std::function<void(GameRecord&)>& change)
+{
+    if (record.Update(change) || recordLossSaid)
+        return;
+    recordLossSaid = true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(record.WriteError()));
+    SetStatus(record.WriteError());
+}
+
 void FormMain::MnuGameExit_Click()
 {
     close();
+}
+
+void FormMain::MnuGameLevel1_Click(int index)
+{
+    // A game under way keeps its computer; the next one gets this one.
+    rules.SetCompStrength(CompStrength(index));
+    UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
+}
+
+void FormMain::MnuGameRecord_Click()
+{
+    FormRecord dialog(record, [this] {
+        return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
+                      MsgIcon::Question) == MsgAnswer::Yes;
+    }, this);
+    dialog.exec();
 }
 
 bool FormMain::ConfirmEndGame()
@@ -774,6 +858,7 @@ void FormMain::MnuHelpShow_Click()
 void FormMain::MnuHelpAbout_Click()
 {
     FormAbout about(id, windowIcon(), *shell, this);
+    about.setFont(font());
     about.exec();
 }
 
@@ -817,6 +902,7 @@ void FormMain::MnuGameNewComp_Click()
     f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
     f.FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
     FocusIfVisible(f.TextGameNew);
+    AnnounceFrame(this, f.FrameGameNew);
 }
 
 void FormMain::CommandGameNew_Click()
@@ -897,6 +983,8 @@ void FormMain::TextMessageFromMe_LostFocus()
 void FormMain::MnuGameNewNet_Click()
 {
     net->MnuGameNewNetClick();
+    if (frames && frames->FrameNetParam->isVisible())
+        AnnounceFrame(this, frames->FrameNetParam);
 }
 
 void FormMain::CommandConnection_Click()
@@ -1131,7 +1219,10 @@ void FormMain::AppendLogLine(LogBox box, const QString& line)
 
 void FormMain::SetStatus(const QString& text)
 {
+    const bool news = text != LabelStatus[0]->text();
     LabelStatus[0]->setText(text);
+    if (news)
+        AnnounceConnectionStatus(this, text);
 }
 
 void FormMain::SetMoveCounter(const QString& text)
@@ -1166,7 +1257,10 @@ int FormMain::SocketState() const
 
 void FormMain::SocketSend(const QString& text)
 {
-    winsock->SendData(text);
+    if (net)
+        net->Send(text);
+    else
+        winsock->SendData(text);
 }
 
 void FormMain::ShowMessage(const QString& text)

@@ -6,6 +6,7 @@
 #include "rules/game_window.h"
 #include "net/net_window.h"
 #include "support/app_identity.h"
+#include "support/game_record.h"
 #include "support/help_launcher.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
@@ -56,6 +57,10 @@ public:
     // The end of the desktop session as a close request: false when the user keeps the
     // game, which refuses the end. Without leave to ask, the program ends without asking.
     bool SessionEnding(bool mayAsk);
+    // The process ends under a running window (the display connection broke: Qt's X11
+    // plugin then calls exit() and offers no signal of its own): the settings are written
+    // as at unload, and no window is touched.
+    void WriteSettingsAtExit();
     void ApplyColors();
 
     // The outer width, frame included; the client area is this less the real frame.
@@ -138,10 +143,17 @@ private:
     void BuildFrames();
     void Load();
     void Unload();
+    SettingsRecord SettingsNow();
+    // Says once (stderr and the status line) that the settings could not be written.
+    void WriteSettingsFile(const SettingsRecord& record);
+    // A lost write of the record is said once, as a lost settings write is.
+    void UpdateRecord(const std::function<void(GameRecord&)>& change);
 
     void MnuGame_Click();
     void MnuGameNewComp_Click();
     void MnuGameExit_Click();
+    void MnuGameLevel1_Click(int index);
+    void MnuGameRecord_Click();
     void MnuViewSort1_Click(int index);
     void MnuViewMeColor1_Click(int index);
     void MnuViewAdverColor1_Click(int index);
@@ -174,6 +186,7 @@ private:
     GameData game;
     GameRules rules;
     SettingsFile settings;
+    GameRecordFile record{settings};   // the opponent chosen and the games against the computer
     DesktopShell desktopShell;
     Shell* shell = &desktopShell;
     HelpCommand help{this, [this]() -> Shell& { return *shell; }};
@@ -186,6 +199,8 @@ private:
     FrameExtentsQuery frameQuery;
     QMargins managerFrame;           // told by the window manager before mapping, if it could
     bool unloaded = false;
+    bool settingsLossSaid = false;
+    bool recordLossSaid = false;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
     quint32 colorMe = 0x00008000;     // the colour value each group shows
@@ -209,6 +224,9 @@ private:
     QMenu* MnuGame = nullptr;
     QAction* MnuGameNewComp = nullptr;
     QAction* MnuGameNewNet = nullptr;
+    QMenu* MnuGameLevel = nullptr;
+    std::array<QAction*, 2> MnuGameLevel1{};
+    QAction* MnuGameRecord = nullptr;
     QAction* MnuGameExit = nullptr;
     QMenu* MnuView = nullptr;
     QMenu* MnuViewSort = nullptr;

@@ -3,6 +3,7 @@
 
 #include "support/app_identity.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,6 +32,11 @@ MsgAnswer ShowMsgBox(QWidget* parent, const MsgRequest& request)
         box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
         box.setDefaultButton(QMessageBox::Ok);
     }
+    // The window's font, and buttons with their words alone, as in the rest of the program.
+    if (parent)
+        box.setFont(parent->font());
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     const int pressed = box.exec();
     if (request.buttons == MsgButtons::YesNo)

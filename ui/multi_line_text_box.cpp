@@ -4,9 +4,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <utility>
 
@@ -71,6 +73,7 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
     setTabChangesFocus(true);
     // Changed other than through our calls (cleared, typed): the widget is the text now.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
@@ -269,10 +272,13 @@ void MultiLineTextBox::ShowPending(bool all)
         back = std::exchange(pendingBack, QString());
     }
     InsertShown(front, back);
-    if (pendingCaretAtEnd)
+    if (pendingCaretAtEnd) {
         moveCursor(QTextCursor::End);
-    else
+        if (pendingBack.isEmpty())
+            KeepEndInView();
+    } else {
         CaretToWidget(0);
+    }
     if (!pendingBack.isEmpty())
         QueuePending();
 }
@@ -313,12 +319,24 @@ int MultiLineTextBox::SelStart() const
     return int(typed.FromWidget(widgetPos));
 }
 
+// The layout of a long text runs on after the caret went to its end, and the scroll range
+// grows with it: once the event loop has turned, the thumb is put at the end again.
+void MultiLineTextBox::KeepEndInView()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (textCursor().atEnd())
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    });
+}
+
 void MultiLineTextBox::SetSelStart(int position)
 {
     if (TextIsLogical() && position >= logical.size()) {
         // The end also of what the widget takes in later turns.
         moveCursor(QTextCursor::End);
         pendingCaretAtEnd = true;
+        if (!pendingQueued)
+            KeepEndInView();
         return;
     }
     ShowPending(true);

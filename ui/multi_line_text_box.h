@@ -59,6 +59,7 @@ private:
     void CaretToWidget(int widgetPosition);
     void ShowPending(bool all);
     void QueuePending();
+    void KeepEndInView();
     bool WrapFits();
     static qsizetype CountLongRuns(QStringView text, qsizetype before);
     static constexpr qsizetype SliceChars = 8192;

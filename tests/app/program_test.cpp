@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,10 +52,19 @@ bool InMask(qint64 pid, const QByteArray& mask, int sig)
 
 // A copy of the program running with its per-user settings under config.
 struct Copy {
-    Copy(const QString& exe, const QString& config)
+    Copy(const QString& exe, const QString& config, const QString& display = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+            // Under the sanitizers: libxkbcommon-x11 hands strndup a string without its end
+            // within the buffer, which strict string checks take for an overflow, and the X
+            // libraries' memory at the end is theirs.
+            if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+                env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:abort_on_error=1"));
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(exe, {});
@@ -90,6 +100,7 @@ private slots:
     void signalIsACloseRequest_data();
     void signalIsACloseRequest();
     void secondSignalEndsAtOnce();
+    void displayLossWritesSettings();
     void installedCopyWritesNothingUnderPrefix();
     void startsWithoutNetworkLibraries();
 
@@ -157,6 +168,30 @@ void ProgramTest::secondSignalEndsAtOnce()
     QVERIFY2(left == Edited || left == Written, left.constData());
 }
 
+// The X server goes away under the game: Qt ends the process, and the settings are written.
+void ProgramTest::displayLossWritesSettings()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("needs Xvfb");
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    QVERIFY(server.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 20000));
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    Put(ini, Edited);
+    Copy copy(exe, config, display);
+    QVERIFY(copy.process.waitForStarted());
+    QVERIFY(copy.Catches(SIGTERM));
+    // Up and in its event loop: the file is the program's own until it ends.
+    QTest::qWait(300);
+    server.kill();
+    QVERIFY(server.waitForFinished());
+    QVERIFY(copy.Ends());
+    QCOMPARE(Contents(ini), Written);
+}
+
 void ProgramTest::installedCopyWritesNothingUnderPrefix()
 {
     // Installed as the package installs it, for whoever runs this (root in CI). The default
@@ -170,19 +205,21 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     QVERIFY(install.waitForFinished(120000));
     QCOMPARE(install.exitCode(), 0);
 
-    // Started as a user starts it: by the link on the PATH where there is one.
+    // Started as a user starts it: by the command in games/, which starts the executable in
+    // the private directory (through authbind where that is installed).
     QString installed;
-    QString linked;
+    QString command;
     for (QDirIterator it(prefix, {QStringLiteral("tsifrolov")}, QDir::Files | QDir::System, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QFileInfo found(it.next());
-        if (!found.isExecutable())
+        if (!found.isExecutable() || found.isSymLink())
             continue;
-        (found.isSymLink() ? linked : installed) = found.filePath();
+        (found.absolutePath() == prefix + QStringLiteral("/games") ? command : installed) = found.filePath();
     }
+    QVERIFY2(!command.isEmpty(), "no command in games/");
     QVERIFY2(!installed.isEmpty(), "no installed executable");
     const QString roots = QFileInfo(installed).absolutePath() + QStringLiteral("/Tsifrolov.ini");
-    // A file beside the executable, as root's copy of an earlier release left it.
+    // A file beside the executable, which an installed copy neither reads nor writes.
     const QByteArray rootsBytes = QByteArray(Written).replace("LocalPortNum=18300", "LocalPortNum=999");
     Put(roots, rootsBytes);
 
@@ -202,7 +239,10 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     // The user's own file is read, and written again at the end.
     const QString own = config + QStringLiteral("/Цифролов/Tsifrolov.ini");
     Put(own, Edited);
-    Copy copy(linked.isEmpty() ? installed : linked, config);
+    // authbind's library comes before a sanitizer's runtime, which would refuse to start.
+    if (const QByteArray asan = qgetenv("ASAN_OPTIONS"); !asan.isEmpty())
+        qputenv("ASAN_OPTIONS", asan + ":verify_asan_link_order=0");
+    Copy copy(command, config);
     QVERIFY(copy.process.waitForStarted());
     QVERIFY(copy.Catches(SIGTERM));
     copy.Send(SIGTERM);

@@ -58,6 +58,8 @@ private slots:
     void refused_data();
     void refused();
     void hostMadePlain();
+    void labels_data();
+    void labels();
     void tableRefreshByeExpiry();
     void tableFlood();
     void eachServerOnce();
@@ -135,6 +137,33 @@ void DiscoveryTest::hostMadePlain()
     QCOMPARE(p->announcement.host, u"<b>x</b>?[2J"_qs);
 }
 
+void DiscoveryTest::labels_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("1") << u"desk"_qs << 1 << u"\u2068desk\u2069 (192.0.2.7) — 1 цифра"_qs;
+    QTest::newRow("2") << u"desk"_qs << 2 << u"\u2068desk\u2069 (192.0.2.7) — 2 цифры"_qs;
+    QTest::newRow("4") << u"desk"_qs << 4 << u"\u2068desk\u2069 (192.0.2.7) — 4 цифры"_qs;
+    QTest::newRow("5") << u"desk"_qs << 5 << u"\u2068desk\u2069 (192.0.2.7) — 5 цифр"_qs;
+    QTest::newRow("8") << u"desk"_qs << 8 << u"\u2068desk\u2069 (192.0.2.7) — 8 цифр"_qs;
+    QTest::newRow("right to left") << u"שולחן"_qs << 4 << u"\u2068שולחן\u2069 (192.0.2.7) — 4 цифры"_qs;
+}
+
+// The count in words; a right-to-left host name reorders only itself (isolated), so the
+// address and the count read as always.
+void DiscoveryTest::labels()
+{
+    QFETCH(QString, host);
+    QFETCH(int, digits);
+    QFETCH(QString, label);
+    FoundServer s{host, u"192.0.2.7"_qs, 183, digits, {}};
+    QCOMPARE(s.Label(), label);
+    // The entry's direction is that of the first strong letter outside the isolate: the
+    // line stays left to right, as the list lays it out.
+    QVERIFY(!s.Label().isRightToLeft());
+}
+
 void DiscoveryTest::tableRefreshByeExpiry()
 {
     DiscoveryTable t(4000);
@@ -142,7 +171,7 @@ void DiscoveryTest::tableRefreshByeExpiry()
     QVERIFY(!t.Offer(kTag, Good(), kV4, 1000));          // the same server again: no change
     QVERIFY(t.Offer(kTag, Good(184), kV4, 1000));        // another port: another game
     QCOMPARE(t.Size(), 2);
-    QCOMPARE(t.Servers().first().Label(), u"desk (192.0.2.7) — 4 цифр"_qs);
+    QCOMPARE(t.Servers().first().Label(), u"\u2068desk\u2069 (192.0.2.7) — 4 цифры"_qs);
     // The family named must be the one it came over.
     QVERIFY(!t.Offer(kTag, Good(185, "desk", "IPv6"), kV4, 1000));
     QVERIFY(!t.Offer(kTag, Good(184), kV4, 2000));
@@ -224,7 +253,7 @@ void DiscoveryTest::loopbackSeenAndGone()
     QTRY_COMPARE_WITH_TIMEOUT(client.Servers().size(), 1, 2000);
     qInfo("seen after %lld ms", t.elapsed());
     const FoundServer s = client.Servers().first();
-    QCOMPARE(s.Label(), u"desk (127.0.0.1) — 5 цифр"_qs);
+    QCOMPARE(s.Label(), u"\u2068desk\u2069 (127.0.0.1) — 5 цифр"_qs);
     QCOMPARE(s.port, quint16(18300));
     QCOMPARE(s.version, u"1.4.11"_qs);
     QTRY_COMPARE(second.Servers().size(), 1);

@@ -149,7 +149,7 @@ void DiscoveryWindowTest::watchesInClientSetUp()
     client.SetUp();
     client.fake.SetServers({Server(u"alpha"_qs, u"192.0.2.5"_qs, 183, 4), Server(u"beta"_qs, u"192.0.2.6"_qs, 183, 6)});
     QCOMPARE(client.Rows(), 2);
-    QCOMPARE(client.Completer()->model()->index(1, 0).data().toString(), u"beta (192.0.2.6) — 6 цифр"_qs);
+    QCOMPARE(client.Completer()->model()->index(1, 0).data().toString(), u"\u2068beta\u2069 (192.0.2.6) — 6 цифр"_qs);
     client.ClearAddress();
     QTest::keyClick(client.Address(), Qt::Key_Down);
     QVERIFY(client.Popup()->isVisible());
@@ -218,7 +218,7 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     QTRY_COMPARE_WITH_TIMEOUT(client.Rows(), 1, 2000);
     qInfo("the client listed the server %lld ms after it began to listen", t.elapsed());
     QCOMPARE(client.Completer()->model()->index(0, 0).data().toString(),
-             QHostInfo::localHostName() + u" (127.0.0.1) — 1 цифр"_qs);
+             QChar(0x2068) + QHostInfo::localHostName() + u"\u2069 (127.0.0.1) — 1 цифра"_qs);
     client.ClearAddress();
     client.PickFirst();
     QCOMPARE(client.Address()->text(), u"127.0.0.1"_qs);

@@ -3,8 +3,10 @@
 
 // The main window as network play sees it: the rules' fake for the GameWindow half and plain
 // fields for the NetWindow half. With a Winsock attached, the guarded send of the rules goes
-// to that socket, so two of these can play each other over loopback.
+// to that socket (through the network play's ordered send, as in the window), so two of these
+// can play each other over loopback.
 
+#include "net/net_play.h"
 #include "net/net_window.h"
 #include "net/winsock.h"
 #include "tests/rules/fake_game_window.h"
@@ -16,6 +18,7 @@
 
 class FakeNetWindow : public FakeGameWindow, public NetWindow {
 public:
+    NetPlay* Net = nullptr;
     bool WindowShown = true;
     bool ConfirmAnswer = true;
     int ConfirmAsked = 0;
@@ -107,7 +110,9 @@ public:
     void SocketSend(const QString& text) override
     {
         Sent << text;
-        if (Socket)
+        if (Net)
+            Net->Send(text);
+        else if (Socket)
             Socket->SendData(text);
     }
 };

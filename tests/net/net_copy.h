@@ -22,6 +22,8 @@ struct NetCopy {
         w.ServerFieldsShown = server;
         w.TextIPAdver = QStringLiteral("127.0.0.1");
         w.Socket = &sock;
+        if constexpr (requires { w.Net; })
+            w.Net = &net;
     }
 
     // "Соединение..." from a fresh set-up.

@@ -144,10 +144,10 @@ void NetGameTest::chatOnTheWire()
     RawPeerGame game;
     QVERIFY(game.Start("CCC4"));
     auto& [port, raw, client] = game;
-    // The first change goes out at once, the changes of the next moment as one text.
+    // Every change goes out at once, as it is: no pacing, no resend.
     for (const QString& text : {u"a"_qs, u"ab"_qs, u"abc"_qs})
         client.TypeChat(text);
-    QCOMPARE(ReadUntil(*raw.peer, 10), QByteArray("TTTaTTTabc"));
+    QCOMPARE(ReadUntil(*raw.peer, 15), QByteArray("TTTaTTTabTTTabc"));
     // The box holds LF; the wire carries CR LF and Windows-1251.
     client.TypeChat(u"Привет\nмир\n"_qs);
     const QByteArray expected = QByteArray("TTT\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xec\xe8\xf0\r\n");
@@ -173,7 +173,8 @@ void NetGameTest::chatBetweenCopies()
         text += QChar(u'а' + i % 32);
         client.TypeChat(text);
     }
-    QTRY_COMPARE(server.w.TextMessageFromAdver, text);
+    QTRY_COMPARE(server.w.TextMessageFromAdver.size(), text.size());
+    QCOMPARE(server.w.TextMessageFromAdver, text);
     QCOMPARE(server.w.CaretMessageFromAdver, int(text.size()));
     const QString longText(WireReceiver::MaxChatLength, u'ж');
     server.TypeChat(longText);
@@ -194,6 +195,8 @@ void NetGameTest::peerCloses()
     server.HideNumber(u"4321"_qs);
     QTRY_VERIFY(server.w.CommandSetIsEnabled);
     server.TypeChat(u"до свидания"_qs);
+    // It goes out once its gap after the number is over; then the server leaves.
+    QTRY_COMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);
     server.sock.Close();
     QTRY_COMPARE(client.w.Status, kNotConnected);
     QCOMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);  // what came before the close
@@ -240,7 +243,7 @@ void NetGameTest::serverWaitsForClientNumber()
     QVERIFY(!server.w.CommandSetIsEnabled);
 }
 
-// A peer that guesses before our number is hidden, as the classic program may: the guess
+// A peer that guesses before our number is hidden, as the wire format allows: the guess
 // waits for our number, then the move is ours.
 void NetGameTest::clientHoldsAnEarlyGuess()
 {

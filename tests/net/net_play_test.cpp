@@ -241,7 +241,7 @@ void NetPlayTest::busyPortFailsListen()
     QCOMPARE(second.w.Status, u"Настройка игры по сети"_qs);
     QVERIFY(second.w.Frames[NetFrame::NetParam]);
     QCOMPARE(first.sock.State(), int(Winsock::sckListening));
-    // The default port of the classic program needs privileges here; a port outside the
+    // The default port 183 needs a privilege here (below 1024); a port outside the
     // range gets the same message rather than a port of the system's choosing.
     NetSide outOfRange(true, 0);
     outOfRange.Connect();

@@ -75,6 +75,7 @@ private slots:
     void chatWhileBoxesAreOpen();
     void computerGameEndsNetPlay();
     void announcementMidGame();
+    void fastTypingBothWays();
     void chatOnTheWire();
     void peerCloses();
     void busyPortFailsListen();
@@ -158,14 +159,25 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
         Type(from.Chat(), text);
         return QTest::qWaitFor([&] { return to.Received()->Text() == text; });
     };
-    // Before either number is hidden: a number's shape is held back until our own number is out.
+    // Before either number is hidden: a number's shape typed key by key is chat at once; one
+    // pasted after a keystroke could read as that key and a number, so it waits, and the chat
+    // frame says so, until our own number is out.
     Type(client.Chat(), u"NUM0000"_qs);
-    QTest::qWait(300);
-    QVERIFY(server.Received()->Text() != u"NUM0000"_qs);
-    QCOMPARE(server.Game().NumAdver, QString());
-    client.HideNumber(u"0295"_qs);
     QTRY_COMPARE(server.Received()->Text(), u"NUM0000"_qs);
+    QCOMPARE(server.Game().NumAdver, QString());
+    client.Chat()->clear();
+    Type(client.Chat(), u"x"_qs);
+    QTRY_COMPARE(server.Received()->Text(), u"x"_qs);
+    QApplication::clipboard()->setText(u"yNUM0000"_qs);
+    QTest::keyClick(client.Chat(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(client.Chat()->Text(), u"xyNUM0000"_qs);
+    QCOMPARE(client.Get<QGroupBox>("FrameChat")->title(), NetPlay::ChatWaitingCaption());
+    QTest::qWait(300);
+    QCOMPARE(server.Received()->Text(), u"x"_qs);
+    client.HideNumber(u"0295"_qs);
+    QTRY_COMPARE(server.Received()->Text(), u"xyNUM0000"_qs);
     QCOMPARE(server.Game().NumAdver, u"0295"_qs);
+    QCOMPARE(client.Get<QGroupBox>("FrameChat")->title(), u"Чат "_qs);
     server.HideNumber(u"4071"_qs);
     QTRY_COMPARE(server.Status(), u"Ваш ход"_qs);
 
@@ -173,13 +185,14 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
     QVERIFY(say(client, server, u"CCC1 NUM1234"_qs));
     server.Guess(u"1111"_qs);
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
-    // A guess's shape in the middle of the game waits for the game's end.
+    // A guess's shape typed in the middle of the game is chat, and a guess right after it
+    // still counts as the move.
     client.Chat()->clear();
     Type(client.Chat(), u"NNN4071"_qs);
     client.Guess(u"2222"_qs);
     QTRY_COMPARE(server.Game().MovesAdver, qint16(1));
     QCOMPARE(server.Game().MoveAdver, u"2222"_qs);
-    QVERIFY(server.Received()->Text() != u"NNN4071"_qs);
+    QCOMPARE(server.Received()->Text(), u"NNN4071"_qs);
 
     // The last exchange: the client's box opens at its own guess, the server's when that guess
     // arrives; the other side's chat shows while each is open.
@@ -259,6 +272,41 @@ void TwoWindowsTest::announcementMidGame()
     QCOMPARE(ReadUntil(*peer, 7 + 7 + 7), QByteArray("NUM5678NNN2222NUM987"));
 }
 
+// Both players type fast at once, in the middle of a game, with shapes of moves and tags
+// typed key by key and a key deleted now and then: TCP merges the sends, and each window ends
+// with what the other typed, with no move taken from the chat.
+void TwoWindowsTest::fastTypingBothWays()
+{
+    const qint32 port = FreeLoopbackPort();
+    Copy server(true, port);
+    Copy client(false, port);
+    ConnectPair(server, client);
+    if (QTest::currentTestFailed())
+        return;
+    client.HideNumber(u"0295"_qs);
+    server.HideNumber(u"4071"_qs);
+    QTRY_COMPARE(server.Status(), u"Ваш ход"_qs);
+    const QString keys[2] = {u"ход NNN1234, потом TTT и NUM5678 "_qs, u"NNN4321NNN TTT привет NNN99 "_qs};
+    for (int round = 0; round < 6; ++round)
+        for (int k = 0; k < keys[0].size() || k < keys[1].size(); ++k) {
+            Copy* copies[2] = {&server, &client};
+            for (int side = 0; side < 2; ++side) {
+                if (k >= keys[side].size())
+                    continue;
+                MultiLineTextBox* box = copies[side]->Chat();
+                if ((k + side) % 11 == 10)
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                Type(box, keys[side].mid(k, 1));
+            }
+            QCoreApplication::processEvents();   // a key now and then reaches the peer alone
+        }
+    QTRY_COMPARE(client.Received()->Text(), server.Chat()->Text());
+    QTRY_COMPARE(server.Received()->Text(), client.Chat()->Text());
+    QCOMPARE(server.Game().MovesAdver, qint16(0));
+    QCOMPARE(client.Game().MovesAdver, qint16(0));
+    QCOMPARE(server.Status(), u"Ваш ход"_qs);
+}
+
 void TwoWindowsTest::chatOnTheWire()
 {
     RawServer raw;
@@ -272,10 +320,10 @@ void TwoWindowsTest::chatOnTheWire()
     peer->write("NUM4321NNN5678");
     QTRY_VERIFY(client.Get<QPushButton>("CommandSet")->isEnabled());
 
-    // The first key goes out at once, the keys typed within the next moment as one text.
+    // Every key sends the whole text at once, and nothing more goes out.
     client.Chat()->setFocus();
     QTest::keyClicks(client.Chat(), u"abc"_qs);
-    QCOMPARE(ReadUntil(*peer, 10), QByteArray("TTTaTTTabc"));
+    QCOMPARE(ReadUntil(*peer, 15), QByteArray("TTTaTTTabTTTabc"));
     // Enter in the chat is a line break on the wire and no guess, though a guess is typed.
     QTest::keyClicks(client.Get<DigitLineEdit>("TextSetNum"), u"9999"_qs);
     QTest::keyClick(client.Chat(), Qt::Key_Return);

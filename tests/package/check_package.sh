@@ -1,49 +1,123 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# check_package.sh BUILD_DIR
-# Builds the .deb from BUILD_DIR into a scratch folder and checks it as a distribution
-# would: lintian with errors and warnings failing, the metainfo and the desktop entry
-# validated, the binary's hardening read from its ELF headers. Nothing is installed
-# on the system: the files go to a scratch folder that is removed at the end.
+# check_package.sh SOURCE_DIR BUILD_DIR
+# Builds the source and binary package from debian/ as a distribution does
+# (dpkg-buildpackage) and checks them: lintian with errors and warnings failing, the
+# metainfo and the desktop entry validated and agreeing, the binary's hardening read from
+# its ELF headers, the launcher and the one port it allows. The package is built twice,
+# in folders of different names, from copies with different file times, in another time
+# zone, and the two .debs must be byte for byte the same. Nothing is installed on the
+# system: everything happens in a scratch folder that is removed at the end.
 set -euo pipefail
-build=$(cd "$1" && pwd)
+source=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for tool in cpack lintian appstreamcli desktop-file-validate readelf dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg-buildpackage dh lintian appstreamcli desktop-file-validate readelf dpkg-deb; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
 done
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; exit 1; }
-deb=$(ls "$work"/out/tsifrolov_*.deb)
+# The sources as a clean clone has them (with what is being changed, not yet committed).
+copy_sources() {
+    mkdir -p "$1"
+    if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        (cd "$source" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -P -t "$1")
+    else
+        tar -C "$source" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$1" -xf -
+    fi
+}
+copy_sources "$work/a/tsifrolov"
+copy_sources "$work/second build/src/tsifrolov"
+find "$work/second build/src/tsifrolov" -exec touch -h -d '2001-02-03 04:05:06' {} +
+
+# Both at once, half the processors each.
+jobs=$(( ($(nproc 2>/dev/null || echo 2) + 1) / 2 ))
+(cd "$work/a/tsifrolov" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc \
+    >"$work/a.log" 2>&1) & first=$!
+(cd "$work/second build/src/tsifrolov" && TZ=Asia/Vladivostok DEB_BUILD_OPTIONS="parallel=$jobs" \
+    dpkg-buildpackage -us -uc -b >"$work/b.log" 2>&1) & second=$!
+status=0
+wait $first || { tail -n 40 "$work/a.log" >&2; echo "FAILED: dpkg-buildpackage" >&2; status=1; }
+wait $second || { tail -n 40 "$work/b.log" >&2; echo "FAILED: second dpkg-buildpackage" >&2; status=1; }
+[ $status = 0 ] || exit 1
+deb=$(ls "$work"/a/tsifrolov_*_*.deb)
+changes=$(ls "$work"/a/tsifrolov_*_*.changes)
 echo "package: $(basename "$deb")"
 
 # Lintian warns that root should not run it, as it unpacks what it checks; the package
-# is our own, and a fresh CI clone has no other user to turn to.
-if ! lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1; then
+# is our own, and a fresh CI clone has no other user to turn to. The .changes names
+# the source package and the binary one.
+if ! lintian --fail-on error,warning --pedantic --display-info "$changes" >"$work/lintian.log" 2>&1; then
     cat "$work/lintian.log" >&2
     echo "FAILED: lintian" >&2
     exit 1
 fi
 cat "$work/lintian.log"
-echo "ok: lintian"
+echo "ok: lintian (source and binary)"
+
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1" >&2; fail=1; fi; }
+
+second_deb=$(ls "$work/second build/src/"tsifrolov_*_*.deb)
+if cmp -s "$deb" "$second_deb"; then
+    echo "ok: two builds give the same package"
+else
+    echo "FAILED: two builds give different packages" >&2
+    fail=1
+    for d in a b; do
+        mkdir -p "$work/cmp/$d"
+        [ $d = a ] && from=$deb || from=$second_deb
+        dpkg-deb -R "$from" "$work/cmp/$d"
+        dpkg-deb -c "$from" | sed 's/^\S* *\S* *\S* *//' >"$work/cmp/$d.list"
+    done
+    diff -r "$work/cmp/a" "$work/cmp/b" >&2 || true
+    diff "$work/cmp/a.list" "$work/cmp/b.list" >&2 || true
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 appstreamcli validate --pedantic --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml
 desktop-file-validate "$work"/root/usr/share/applications/*.desktop
 
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1" >&2; fail=1; fi; }
+# The name a desktop shows from the menu and from the software centre is the same one
+# in each language.
+desktop=$(cat "$work"/root/usr/share/applications/*.desktop)
+metainfo=$(cat "$work"/root/usr/share/metainfo/*.metainfo.xml)
+for pair in "Name=|<name>" "Name[ru]=|<name xml:lang=\"ru\">"; do
+    key=${pair%%|*} tag=${pair#*|}
+    from_desktop=$(grep -F -m1 "$key" <<<"$desktop" | sed "s/^[^=]*=//")
+    from_metainfo=$(grep -F -m1 "$tag" <<<"$metainfo" | sed 's/^ *<name[^>]*>//; s/<\/name>.*//')
+    check "$key '$from_desktop' is the metainfo's $tag '$from_metainfo'" \
+          '[ -n "$from_desktop" ] && [ "$from_desktop" = "$from_metainfo" ]'
+done
+
+# The release is named once: the package's version and date are the program's.
+version=$(dpkg-deb -f "$deb" Version)
+project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+check "package version $version is the program's $project" '[ "$version" = "$project" ]'
+released=$(date -u -d "$(cd "$work/a/tsifrolov" && dpkg-parsechangelog -S Date)" +%F)
+check "metainfo's release date is the changelog's $released" \
+      '[[ $metainfo == *"<release version=\"$project\" date=\"$released\">"* ]]'
+
 exe=$work/root/usr/lib/games/tsifrolov/tsifrolov
+launcher=$work/root/usr/games/tsifrolov
 check "real executable at /usr/lib/games/tsifrolov" "[ -f '$exe' ] && [ ! -L '$exe' ]"
 module=$work/root/usr/lib/games/tsifrolov/tsifrolov-net.so
 check "network module beside the executable" "[ -f '$module' ] && [ ! -L '$module' ]"
-check "/usr/games/tsifrolov runs it" "[ \"\$(readlink -f '$work/root/usr/games/tsifrolov')\" = '$exe' ]"
+reader=$work/root/usr/lib/games/tsifrolov/tsifrolov-help
+check "help file's reader beside the executable" "[ -f '$reader' ] && [ -x '$reader' ] && [ ! -L '$reader' ]"
 check "help file found beside the executable" \
       "[ -f '$work/root/usr/lib/games/tsifrolov/Tsifrolov.chm' ]"
-check "postinst grants cap_net_bind_service to the executable" \
-      "dpkg-deb -e '$deb' '$work/ctl' && grep -q 'setcap cap_net_bind_service=+ep /usr/lib/games/tsifrolov/tsifrolov' '$work/ctl/postinst'"
+# The game holds no right of its own: no file capability, no set-id bit, and the command
+# starts it through authbind, which allows port 183 alone.
+check "no set-id bit, no capability set by a maintainer script" \
+      "[ -z \"\$(find '$work/root' -type f -perm /6000)\" ] && dpkg-deb -e '$deb' '$work/ctl' && ! grep -qs -e setcap -e 'chmod.*[ug]+s' '$work'/ctl/*"
+target=$(sed -n 's|^game="$(dirname "$(readlink -f "$0")")/\(.*\)"$|\1|p' "$launcher")
+check "/usr/games/tsifrolov starts the executable through authbind" \
+      "sh -n '$launcher' && grep -q '^ *exec /usr/bin/authbind \"\$game\"' '$launcher' && [ -n '$target' ] && [ \"\$(readlink -f '$work/root/usr/games/$target')\" = '$exe' ]"
+check "authbind allows port 183 and no other" \
+      "[ \"\$(ls '$work/root/etc/authbind/byport')\" = 183 ] && [ -z \"\$(ls -A '$work/root/etc/authbind/byaddr' '$work/root/etc/authbind/byuid' 2>/dev/null)\" ] && [ \"\$(readlink '$work/root/etc/authbind/byport/183')\" = /usr/lib/games/tsifrolov/tsifrolov ]"
+check "authbind in Depends" '[[ $(dpkg-deb -f "$deb" Depends) == *authbind* ]]'
 # The install manifest is what uninstalling by hand goes by: it must name every file and link.
 # Installing rewrites the build folder's manifest; a developer's own one is put back.
 manifest=$build/install_manifest.txt
@@ -53,15 +127,14 @@ installed=$(cd "$work/inst" && find . -type f -o -type l | sed "s|^\.|$work/inst
 listed=$(sort "$manifest")
 if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
 check "install manifest complete" '[ "$installed" = "$listed" ]'
-# CPack escapes some characters of the description as XML; dpkg would show them raw.
-description=$(dpkg-deb -f "$deb" Description)
-check "description free of XML escapes" '[[ $description != *"&"*";"* ]]'
 # Read whole, not piped into grep -q, which would cut readelf off and fail the pipe.
 header=$(readelf -h "$exe"); dynamic=$(readelf -d "$exe"); segments=$(readelf -lW "$exe")
 symbols=$(readelf --dyn-syms -W "$exe")
 check "PIE" '[[ $header == *"Type:"*DYN* && $dynamic == *FLAGS_1*PIE* ]]'
 check "full RELRO" '[[ $segments == *GNU_RELRO* && $dynamic == *BIND_NOW* ]]'
 check "stack protector" '[[ $symbols == *__stack_chk_fail* ]]'
+rdynamic=$(readelf -d "$reader"); rsegments=$(readelf -lW "$reader")
+check "reader PIE and full RELRO" '[[ $rdynamic == *FLAGS_1*PIE* && $rsegments == *GNU_RELRO* && $rdynamic == *BIND_NOW* ]]'
 # The executable starts without the network libraries; the module brings them.
 check "executable does not need libQt6Network" '[[ $dynamic != *libQt6Network* ]]'
 mdynamic=$(readelf -d "$module"); msegments=$(readelf -lW "$module"); msymbols=$(readelf --dyn-syms -W "$module")
@@ -72,6 +145,7 @@ check "module exports its entry" '[[ $msymbols == *TsifrolovNetEngine* ]]'
 check "libqt6network6 in Depends" '[[ $(dpkg-deb -f "$deb" Depends) == *libqt6network6* ]]'
 # Fortified calls only show in the binary where a buffer's size is known at compile time;
 # what can be checked for every source is that the compiler was asked for them.
-unfortified=$(grep -F '"command"' "$build/compile_commands.json" | grep -v -c -- '-D_FORTIFY_SOURCE=2' || true)
+commands=$(ls "$work"/a/tsifrolov/obj-*/compile_commands.json)
+unfortified=$(grep -F '"command"' "$commands" | grep -v -c -- '-D_FORTIFY_SOURCE=2' || true)
 check "fortified calls asked for" '[ "$unfortified" = 0 ]'
 exit $fail

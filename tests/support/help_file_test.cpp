@@ -4,6 +4,8 @@
 // Russian text of the UTF-8 sources.
 #include "support/chm_archive.h"
 #include "support/help_content.h"
+#include "support/help_index_format.h"
+#include "support/settings_cp1251.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +135,53 @@ private slots:
             searchTitles << QStringDecoder(codePage.constData()).decode(raw);
         }
         QCOMPARE(searchTitles, sourceTitles);
+    }
+
+    // The player is addressed politely, with the capital, on every page as in the window.
+    void politeAddressCapitalised()
+    {
+        static const QRegularExpression lower(QStringLiteral("(?<!\\p{L})(ваш\\p{L}*|вам|вас|вы)(?!\\p{L})"));
+        int pages = 0;
+        for (const QString& page : ProjectFiles()) {
+            if (!page.endsWith(QLatin1String(".html")))
+                continue;
+            ++pages;
+            const QString text = PageText(DecodeHelpText(*chm.Read(QLatin1Char('/') + page), codePage));
+            const QRegularExpressionMatch found = lower.match(text);
+            QVERIFY2(!found.hasMatch(), qPrintable(page + QLatin1String(": ") + found.captured()));
+        }
+        QVERIFY(pages > 3);
+    }
+
+    // The file's own full-text index, the one other help viewers search: the Russian words
+    // in Windows-1251, each leading to exactly the pages whose title or text holds it.
+    void fullTextIndex()
+    {
+        const QByteArray index = chm.Read(QStringLiteral("/$FIftiMain")).value_or(QByteArray());
+        QVERIFY(index.size() > HelpIndex::HeaderSize);
+        QCOMPARE(qFromLittleEndian<quint32>(index.constData() + HelpIndex::CodePageAt), 1251u);
+        const QMap<QByteArray, QList<int>> words = ReadHelpIndex(index);
+        const QList<QString> pages =
+            HelpTopicPages(chm.Read(QStringLiteral("/#TOPICS")).value_or(QByteArray()),
+                           chm.Read(QStringLiteral("/#URLTBL")).value_or(QByteArray()),
+                           chm.Read(QStringLiteral("/#URLSTR")).value_or(QByteArray()));
+        QVERIFY(pages.contains(QStringLiteral("network.html")));
+        for (const char* w : {"порт", "ничья", "чат", "настройки", "localportnum"}) {
+            const QString word = QString::fromUtf8(w);
+            const QRegularExpression whole(QStringLiteral("(?<!\\w)") + word + QStringLiteral("(?!\\w)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+            QSet<QString> holding;
+            for (const QString& page : pages) {
+                const QString html = DecodeHelpText(*chm.Read(QLatin1Char('/') + page), codePage);
+                if ((PageTitle(html) + QLatin1Char(' ') + PageText(html)).toLower().contains(whole))
+                    holding << page;
+            }
+            QSet<QString> found;
+            for (int topic : words.value(EncodeCp1251(word)))
+                found << pages.value(topic);
+            QVERIFY2(!holding.isEmpty(), w);
+            QCOMPARE(found, holding);
+        }
     }
 
 private:

@@ -7,11 +7,13 @@ tsif_add_test(NAME support_about SOURCES ${CMAKE_CURRENT_LIST_DIR}/about_test.cp
 # The compiled help file exists only where chmcmd was found; the help window and its
 # reader only where the help is not the system's viewer.
 if(TARGET tsif_help AND NOT WIN32)
-    tsif_add_test(NAME support_help_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp LIBS tsif_support)
+    tsif_add_test(NAME support_help_file
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp ${PROJECT_SOURCE_DIR}/support/help_index_format.cpp
+        LIBS tsif_support)
     target_compile_definitions(support_help_file PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help")
-    add_dependencies(support_help_file tsif_help)
+    add_dependencies(support_help_file tsif_help tsif_test_help_reader)
 
     # A second, small help file of its own for what the game's pages do not hold:
     # links out of the file, local and remote images, a page in a folder, pages in UTF-8.
@@ -37,6 +39,7 @@ if(TARGET tsif_help AND NOT WIN32)
     tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support)
     target_compile_definitions(support_help_window PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
-        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm")
-    add_dependencies(support_help_window tsif_help tsif_help_fixture)
+        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm"
+        TSIF_DAMAGED_HELP="${PROJECT_SOURCE_DIR}/tests/fuzz/project/seeds/fuzz_help_file")
+    add_dependencies(support_help_window tsif_help tsif_help_fixture tsif_test_help_reader)
 endif()

@@ -4,21 +4,35 @@
 #include "support/help_launcher.h"
 #include "support/help_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -208,6 +222,96 @@ private slots:
         QCOMPARE(Page(w), QStringLiteral("/start.html"));
     }
 
+    // The keys of a help viewer: Alt+Home, Backspace (where no box takes it), Ctrl+F, Esc.
+    void viewerKeys()
+    {
+        Opened opened;
+        auto* w = new HelpWindow(opened.Opener());
+        QPointer<HelpWindow> alive(w);
+        QVERIFY(w->Load(Fixture));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* browser = Find<QTextBrowser>(w, "HelpBrowser");
+        ClickLink(*w, QStringLiteral("deep"));
+        QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(Page(*w), QStringLiteral("/start.html"));
+        QCOMPARE(QApplication::focusWidget(), browser);   // the reader stays in the page
+        QTest::keyClick(browser, Qt::Key_Backspace);
+        QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+        // In a box Backspace deletes.
+        auto* filter = Find<QLineEdit>(w, "HelpIndexFilter");
+        Find<QTabWidget>(w, "HelpTabs")->setCurrentIndex(1);
+        filter->setFocus();
+        Type(filter, QStringLiteral("иг"));
+        QTest::keyClick(filter, Qt::Key_Backspace);
+        QCOMPARE(filter->text(), QStringLiteral("и"));
+        QCOMPARE(Page(*w), QStringLiteral("/folder/deep.html"));
+
+        // Ctrl+F finds in the page as the word is typed; Esc closes the search, then the help.
+        QTest::keyClick(browser, Qt::Key_Home, Qt::AltModifier);
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+        auto* find = Find<QLineEdit>(w, "HelpFindText");
+        QVERIFY(find->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), find);
+        Type(find, QStringLiteral("ежи"));
+        QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("ежи"));
+        Type(find, QStringLiteral("нет"));
+        QCOMPARE(Find<QLabel>(w, "HelpFindStatus")->text(), QStringLiteral("Не найдено"));
+        QTest::keyClick(find, Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        QCOMPARE(QApplication::focusWidget(), browser);
+        QVERIFY(alive);
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QTRY_VERIFY(!alive);
+    }
+
+    // The page is a document a screen reader reads by lines, words and letters, with a
+    // caret that the arrow keys move; a link chosen by Tab is the selection.
+    void pageIsADocument()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+        QCOMPARE(page->role(), QAccessible::Document);
+        QVERIFY(page->state().readOnly && page->state().multiLine);
+        QAccessibleTextInterface* text = page->textInterface();
+        QVERIFY(text);
+        const QString plain = browser->toPlainText();
+        QCOMPARE(text->characterCount(), int(plain.size()));
+        QCOMPARE(text->text(0, text->characterCount()), plain);
+        int start = -1, end = -1;
+        const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, 0);
+        QVERIFY(!first.trimmed().isEmpty() && plain.startsWith(first.trimmed()));
+        const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, int(first.size()));
+        QVERIFY(!second.isEmpty());
+        QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), first);
+        // At the very end, where Qt's own search never returns.
+        const int n = text->characterCount();
+        QVERIFY(!text->textAtOffset(n, QAccessible::WordBoundary, &start, &end).isEmpty());
+        QVERIFY(!text->textAtOffset(n, QAccessible::SentenceBoundary, &start, &end).isEmpty());
+
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Down);
+        QCOMPARE(text->cursorPosition(), browser->textCursor().position());
+        QVERIFY(text->cursorPosition() > 0);
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QVERIFY(browser->textCursor().charFormat().isAnchor());
+        QCOMPARE(text->text(start, end), browser->textCursor().selectedText());
+    }
+
     void imagesOnlyFromTheFile()
     {
         // A real image on disk that a page names: it must not show.
@@ -225,8 +329,9 @@ private slots:
             return doc->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name))).value<QImage>();
         };
         QCOMPARE(image("pic.png").size(), QSize(6, 4));
-        QVERIFY(image("http://127.0.0.1:1/remote.png").isNull());
-        QVERIFY(image("file:///tmp/tsif-help-fixture-outside.png").isNull());
+        // Refused: an empty image, never the one on disk.
+        QCOMPARE(image("http://127.0.0.1:1/remote.png").size(), QSize(1, 1));
+        QCOMPARE(image("file:///tmp/tsif-help-fixture-outside.png").size(), QSize(1, 1));
         QFile::remove(outside);
         // A page in a folder names images relative to itself.
         w.ShowPage(HelpWindow::PageUrl(QStringLiteral("folder/deep.html")));
@@ -237,6 +342,105 @@ private slots:
         QCOMPARE(TreeTexts(index), (QStringList{"Две страницы", " Начало & UTF-8", " Глубокая страница", "Ёлка"}));
         Type(Find<QLineEdit>(&w, "HelpIndexFilter"), QStringLiteral("елк"));
         QCOMPARE(TreeTexts(index, true), QStringList{"Ёлка"});
+    }
+
+    // Names a page gives reach no file: a FIFO would block the game, a real image or
+    // /etc/passwd would be read from outside the help file.
+    void pageNamesReachNoFile()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("watched with inotify");
+#else
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(dir.filePath(QStringLiteral("red.png"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("a/b"))));
+        const QString savedCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("a/b"))));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(savedCwd); });
+
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto unwatch = qScopeGuard([&] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN) >= 0);
+        // Should the FIFO be opened after all, a writer frees it, so the test fails instead of hanging.
+        std::atomic<bool> done{false};
+        std::thread release([&] {
+            for (int i = 0; i < 400 && !done; ++i) {
+                QThread::msleep(10);
+                if (i >= 200) {
+                    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        browser->setHtml(QStringLiteral("<p>x</p><img src=\"%1\"><img src=\"%2\"><img src=\"../../red.png\">"
+                                        "<img src=\"file://%2\"><img src=\"/etc/passwd\"><img src=\"../../etc/passwd\">"
+                                        "<link rel=\"stylesheet\" href=\"%1\">")
+                             .arg(fifo, dir.filePath(QStringLiteral("red.png"))));
+        browser->document()->size();
+        browser->grab();
+        QApplication::processEvents();
+        done = true;
+        release.join();
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        char events[4096];
+        QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));  // nothing opened there
+        // What the page shows are empty images, not the red one.
+        const QImage shown = browser->viewport()->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
+#endif
+    }
+
+    // Files that crash or hang CHMLib: the message (or the part that reads) within 2 s,
+    // and the program goes on.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("zero window size") << "zero-window-size.chm" << false;
+        QTest::newRow("zero resets per window") << "zero-resets-per-window.chm" << false;
+        QTest::newRow("bad LZX version") << "bad-lzx-version.chm" << false;
+        QTest::newRow("huge reset-table block length") << "huge-reset-block-length.chm" << false;
+        QTest::newRow("empty chunk that is its own next") << "empty-chunk-is-its-own-next.chm" << false;
+        QTest::newRow("chunk that is its own next") << "chunk-is-its-own-next.chm" << true;
+        QTest::newRow("whole") << "whole.chm" << true;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, opens);
+        QWidget owner;
+        DesktopShell shell;
+        HelpCommand help(&owner, [&]() -> Shell& { return shell; });
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = help.Show(file, QStringLiteral(TSIF_DAMAGED_HELP));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        if (!opens) {
+            QCOMPARE(message, QStringLiteral("Ошибка при открытии файла справки ") + file);
+            QVERIFY(!help.Window());
+            return;
+        }
+        QCOMPARE(message, QString());
+        QVERIFY(help.Window());
+        QVERIFY(Shown(*help.Window()).contains(QStringLiteral("Ёлка и ежи")));
+        help.Window()->Search(QStringLiteral("ёлка"));
+        QVERIFY(!Find<QListWidget>(help.Window(), "HelpSearchResults")->findItems(QStringLiteral("*"), Qt::MatchWildcard).isEmpty());
     }
 
     void pageUrls_data()

@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -132,6 +135,7 @@ private slots:
     void refusingDirectoryUsesFallback();
     void readOnlyMediumWithFile();
     void nowhereToWrite();
+    void fullDiskKeepsOldFile();
     void defaultFallbackIsPerUserConfig();
     void installedCopyKeepsToPerUserFile();
     void rewriteKeepsOwnerAndMode_data();
@@ -427,6 +431,42 @@ void TestSettingsFile::nowhereToWrite()
     QCOMPARE(Describe(StartUp(file)), Describe(Defaults()));
     QVERIFY(!file.SettingsFileExists());
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestSettingsFile::fullDiskKeepsOldFile()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("a small file system of its own is mounted on Linux only");
+#else
+    // A tmpfs of a few pages: the write fails with ENOSPC once it is filled up.
+    const QByteArray mountPoint = QFile::encodeName(dir);
+    if (::mount("tsif-full", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("mounting a tmpfs needs root");
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    SettingsFile file(Game(dir), fallback);
+    const QByteArray before = QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=18300");
+    Put(file.Path(), before);
+    {
+        QFile filler(tmp->filePath(QStringLiteral("exe/filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    SettingsRecord r = StartUp(file);
+    QCOMPARE(r.LocalPortNum, 18300);
+    r.TextIPAdver = QStringLiteral("a much longer address than the file held before, to need a block");
+    QVERIFY(!file.WriteSettings(r));
+    QVERIFY2(file.WriteError().contains(QStringLiteral("Настройки не сохранены")), qPrintable(file.WriteError()));
+    QCOMPARE(Contents(file.Path()), before);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the file and the filler, no leftover
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // With room again the next write goes through.
+    QVERIFY(QFile::remove(tmp->filePath(QStringLiteral("exe/filler"))));
+    QVERIFY(file.WriteSettings(r));
+    QVERIFY(file.WriteError().isEmpty());
+    QVERIFY(Contents(file.Path()).contains("TextIPAdver=a much longer"));
+#endif
 }
 
 void TestSettingsFile::defaultFallbackIsPerUserConfig()

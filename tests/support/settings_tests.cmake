@@ -2,3 +2,4 @@
 # Settings file tests.
 tsif_add_test(NAME support_settings_format SOURCES settings_format_test.cpp LIBS tsif_support)
 tsif_add_test(NAME support_settings_file SOURCES settings_file_test.cpp LIBS tsif_support)
+tsif_add_test(NAME support_game_record SOURCES game_record_test.cpp LIBS tsif_support)

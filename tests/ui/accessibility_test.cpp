@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for each control of the main window, and where Tab goes.
+#include "tests/net/window_copy.h"
 #include "tests/ui/accessibility_on.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
 #include <QAccessible>
+#include <QActionGroup>
+#include <QMenu>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +39,7 @@ struct Heard {
     QAccessible::Role role;
     QString name;
     QString inserted;   // TextInserted only
+    bool defaultChanged = false;   // StateChanged only
 };
 QList<Heard> heard;
 
@@ -46,6 +50,8 @@ void Listen(QAccessibleEvent* event)
             iface ? iface->text(QAccessible::Name) : QString(), QString()};
     if (event->type() == QAccessible::TextInserted)
         h.inserted = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    if (event->type() == QAccessible::StateChanged)
+        h.defaultChanged = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().defaultButton;
     heard << h;
 }
 
@@ -79,6 +85,13 @@ private slots:
     void guessIsInsertedAndSpoken();
     void opponentsChatIsSpoken();
     void endOfGameBoxIsAnAlert();
+    void menusFromTheKeyboard_data();
+    void menusFromTheKeyboard();
+    void viewChoicesAreRadioItems();
+    void defaultButtonChangeIsTold();
+    void openedFrameIsSpoken_data();
+    void openedFrameIsSpoken();
+    void connectionIsSpoken();
 
 private:
     // The network set-up as F3 opens it, which builds every frame.
@@ -219,7 +232,9 @@ void AccessibilityTest::tabFollowsReadingOrder()
     QCOMPARE(visited, order);
 }
 
-// The arrow keys move the selection within the pair, and the Tab stop goes with it.
+// The arrow keys move the selection within the pair, and the Tab stop goes with it. They
+// choose as a click does: the click's handler moves the focus into the client's address
+// box, so that what is typed next lands there.
 void AccessibilityTest::rolePairIsOneTabStop()
 {
     OpenSetUp();
@@ -231,8 +246,18 @@ void AccessibilityTest::rolePairIsOneTabStop()
     server->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), server);
     QTest::keyClick(server, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), client);
     QVERIFY(client->isChecked());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TextIPAdver"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(Get<QLineEdit>(QStringLiteral("TextIPAdver"))->text(), QStringLiteral("10.0.0.7"));
+    // The mouse does the same.
+    QTest::mouseClick(server, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TextLenOfNum"));
+    client->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(client, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TextIPAdver"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), client);
     QTest::keyClick(client, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), connect);
     QTest::keyClick(connect, Qt::Key_Backtab);
@@ -245,18 +270,29 @@ void AccessibilityTest::readOnlyBoxesAreReadOnly_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("own number") << "TextMeNum" << true;
-    QTest::newRow("own address") << "TextIPMe" << true;
-    QTest::newRow("guess") << "TextSetNum" << false;
-    QTest::newRow("peer's address") << "TextIPAdver" << false;
+    QTest::addColumn<bool>("lock");   // locked by the game, as at its end
+    QTest::newRow("own number") << "TextMeNum" << true << false;
+    QTest::newRow("own address") << "TextIPMe" << true << false;
+    QTest::newRow("guess") << "TextSetNum" << false << false;
+    QTest::newRow("guess after a game") << "TextSetNum" << true << true;
+    QTest::newRow("peer's address") << "TextIPAdver" << false << false;
 }
 
 void AccessibilityTest::readOnlyBoxesAreReadOnly()
 {
     QFETCH(QString, box);
     QFETCH(bool, readOnly);
+    QFETCH(bool, lock);
     OpenSetUp();
+    QVERIFY(SwitchAccessibilityOn());
+    QAccessible::installUpdateHandler(Listen);
     auto* edit = Get<QLineEdit>(box);
+    if (lock)
+        form->SetTextSetNumLocked(true);
+    const bool lockTold = std::any_of(heard.cbegin(), heard.cend(), [&](const Heard& h) {
+        return h.type == QAccessible::StateChanged && h.object == edit;
+    });
+    QCOMPARE(lockTold, lock);
     edit->setText(QStringLiteral("0427"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
     QCOMPARE(iface->role(), QAccessible::EditableText);
@@ -271,8 +307,22 @@ void AccessibilityTest::readOnlyBoxesAreReadOnly()
     QCOMPARE(text->text(1, 3), QStringLiteral("42"));
     int start = -1, end = -1;
     QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QStringLiteral("0427"));
+    // The caret stands at the end once a text is set; the word and the line there are the
+    // whole number (Qt's own answer to this never returns).
+    QCOMPARE(text->cursorPosition(), 4);
+    for (auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                          QAccessible::LineBoundary}) {
+        const QString at = text->textAtOffset(4, boundary, &start, &end);
+        QCOMPARE(at, boundary == QAccessible::CharBoundary ? QString() : QStringLiteral("0427"));
+    }
+    QCOMPARE(text->textBeforeOffset(4, QAccessible::CharBoundary, &start, &end), QStringLiteral("7"));
     text->setCursorPosition(3);
     QCOMPARE(edit->cursorPosition(), 3);
+    // An editable box takes text from a screen reader through its own filter.
+    if (!readOnly) {
+        iface->editableTextInterface()->insertText(0, QStringLiteral("9x"));
+        QCOMPARE(edit->text(), box == QLatin1String("TextIPAdver") ? QStringLiteral("9x0427") : QStringLiteral("90427"));
+    }
 }
 
 void AccessibilityTest::statusBarHoldsBothParts()
@@ -305,6 +355,7 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     QVERIFY(SwitchAccessibilityOn());
     QAccessible::installUpdateHandler(Listen);
     QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::qWait(1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     auto* guess = Get<QLineEdit>(QStringLiteral("TextSetNum"));
@@ -359,6 +410,7 @@ void AccessibilityTest::opponentsChatIsSpoken()
     OpenSetUp();
     QVERIFY(SwitchAccessibilityOn());
     QAccessible::installUpdateHandler(Listen);
+    QTest::qWait(1);
     auto* frame = Get<QGroupBox>(QStringLiteral("FrameChat"));
     frame->show();
     form->SetTextMessageFromAdverText(QStringLiteral("Прив"));
@@ -400,6 +452,162 @@ void AccessibilityTest::endOfGameBoxIsAnAlert()
         return h.type == QAccessible::Alert && h.role == QAccessible::AlertMessage;
     });
     QVERIFY(alerted);
+}
+
+void AccessibilityTest::menusFromTheKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");   // each with its modifiers
+    QTest::addColumn<QString>("menu");      // the menu open at the end
+    QTest::addColumn<QString>("current");   // its item under the highlight, or none
+    const int alt = int(Qt::AltModifier);
+    QTest::newRow("F10") << QList<int>{Qt::Key_F10} << "MnuGame" << "";
+    QTest::newRow("F10, Right") << QList<int>{Qt::Key_F10, Qt::Key_Right} << "MnuView" << "";
+    QTest::newRow("F10, Left") << QList<int>{Qt::Key_F10, Qt::Key_Left} << "MnuHelp" << "";
+    QTest::newRow("Alt, Down") << QList<int>{Qt::Key_Alt, Qt::Key_Down} << "MnuGame" << "MnuGameNewComp";
+    QTest::newRow("Alt+В") << QList<int>{alt | 0x0412} << "MnuView" << "";
+    // A menu opened by its letter has its first item highlighted already.
+    QTest::newRow("Alt+С, Down") << QList<int>{alt | 0x0421, Qt::Key_Down} << "MnuHelp" << "MnuHelpAbout";
+    QTest::newRow("into a submenu") << QList<int>{alt | 0x0412, Qt::Key_Down, Qt::Key_Right}
+                                    << "MnuViewMeColor" << "MnuViewMeColor1_0";
+    QTest::newRow("a letter in a submenu") << QList<int>{alt | 0x0412, 0x0426} << "MnuViewMeColor" << "";
+}
+
+// The menus by the desktop's keys alone; Esc goes back a level at a time.
+void AccessibilityTest::menusFromTheKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, menu);
+    QFETCH(QString, current);
+    // Through the window system, as a keyboard's keys come (Alt alone and the menus'
+    // shortcuts work there only); a letter typed into an open menu as its text.
+    for (int key : keys) {
+        const auto modifiers = Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask);
+        const auto code = Qt::Key(key & ~Qt::KeyboardModifierMask);
+        QWidget* popup = QApplication::activePopupWidget();
+        QWindow* window = popup ? popup->windowHandle() : form->windowHandle();
+        if (code >= 0x0400 && code < 0x0500)
+            QTest::sendKeyEvent(QTest::Click, window, code, QString(QChar(code)).toLower(), modifiers);
+        else
+            QTest::keyClick(window, code, modifiers);
+    }
+    QMenu* open = nullptr;
+    QTRY_VERIFY((open = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QCOMPARE(open->objectName(), menu);
+    if (!current.isEmpty())
+        QCOMPARE(open->activeAction() ? open->activeAction()->objectName() : QString(), current);
+    // Spoken as its caption, without the mnemonic's mark.
+    QCOMPARE(AccessibleName(open), open->title().remove(QLatin1Char('&')));
+    while (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    if (form->menuBar()->activeAction())
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!form->menuBar()->activeAction());
+}
+
+// The exclusive choices of «Вид» are groups (drawn and announced as radio items), and their
+// captions are those of the layout; a choice by a letter runs its handler.
+void AccessibilityTest::viewChoicesAreRadioItems()
+{
+    for (const char* name : {"MnuViewSort", "MnuViewMeColor", "MnuViewAdverColor"}) {
+        const auto items = Get<QMenu>(QLatin1String(name))->actions();
+        QVERIFY(!items.isEmpty());
+        for (QAction* item : items) {
+            QVERIFY2(item->actionGroup() && item->actionGroup()->isExclusive(), qPrintable(item->objectName()));
+            QCOMPARE(item->actionGroup(), items.first()->actionGroup());
+        }
+    }
+    QCOMPARE(Get<QAction>(QStringLiteral("MnuViewMeColor1_4"))->text(), QStringLiteral("К&оричневый"));
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(Get<QMenu>(QStringLiteral("MnuViewSort")))->child(1);
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Последний внизу"));
+    QVERIFY(item->state().checkable);
+    // Alt+В, Ц (Цвет Ваш), К (Красный): the player's colour is index 3, the mark on it alone.
+    QTest::sendKeyEvent(QTest::Click, form->windowHandle(), Qt::Key(0x0412), QStringLiteral("в"), Qt::AltModifier);
+    for (char16_t letter : {u'ц', u'к'}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::sendKeyEvent(QTest::Click, popup, Qt::Key(QChar(letter).toUpper().unicode()), QString(QChar(letter)),
+                            Qt::NoModifier);
+    }
+    QTRY_COMPARE(form->Game().ValColorMe, qint16(3));
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(Get<QAction>(QStringLiteral("MnuViewMeColor1_%1").arg(i))->isChecked(), i == 3);
+}
+
+// Enter's button changes with the phase; a screen reader is told of both ends of it, once.
+void AccessibilityTest::defaultButtonChangeIsTold()
+{
+    QVERIFY(SwitchAccessibilityOn());
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QAccessible::installUpdateHandler(Listen);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto* begin = Get<QPushButton>(QStringLiteral("CommandGameNew"));
+    auto* enter = Get<QPushButton>(QStringLiteral("CommandSet"));
+    QStringList told;
+    for (const Heard& h : std::as_const(heard)) {
+        if (h.type != QAccessible::StateChanged || !h.defaultChanged || !h.object)
+            continue;
+        if (h.object == begin || h.object == enter)
+            told << h.object->objectName();
+    }
+    QCOMPARE(told, (QStringList{"CommandGameNew", "CommandSet"}));
+    QVERIFY(!QAccessible::queryAccessibleInterface(begin)->state().defaultButton);
+    QVERIFY(QAccessible::queryAccessibleInterface(enter)->state().defaultButton);
+}
+
+void AccessibilityTest::openedFrameIsSpoken_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("F2") << int(Qt::Key_F2) << "TextGameNew" << "Игра с компьютером. Загадайте число";
+    QTest::newRow("F3") << int(Qt::Key_F3) << "TextLenOfNum" << "Параметры сети. Настройка игры по сети";
+}
+
+void AccessibilityTest::openedFrameIsSpoken()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(QString, spoken);
+    QVERIFY(SwitchAccessibilityOn());
+    QAccessible::installUpdateHandler(Listen);
+    QTest::keyClick(form.get(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(Spoken(), QStringList{spoken});
+}
+
+// A connection made or lost is news wherever the focus is: two copies on loopback.
+void AccessibilityTest::connectionIsSpoken()
+{
+    QVERIFY(SwitchAccessibilityOn());
+    const qint32 port = FreeLoopbackPort();
+    WindowCopy server(true, port);
+    auto client = std::make_unique<WindowCopy>(false, port);
+    QAccessible::installUpdateHandler(Listen);
+    const auto spokenBy = [](const WindowCopy& copy) {
+        QStringList said;
+        QWidget* notice = copy.form->findChild<QWidget*>(QStringLiteral("StatusNotice"));
+        for (const Heard& h : std::as_const(heard)) {
+            if (h.type == QAccessible::ObjectShow && h.object == notice)
+                said << h.name;
+        }
+        return said;
+    };
+    server.Connect();
+    client->Connect();
+    QTRY_COMPARE(server.Game().GameState, qint16(2));
+    QTRY_COMPARE(client->Game().GameState, qint16(2));
+    // Said with what else that turn of the event loop said.
+    const auto told = [&](const WindowCopy& copy, const QString& news) {
+        const QStringList said = spokenBy(copy);
+        return !said.isEmpty() && said.last().endsWith(news);
+    };
+    QTRY_VERIFY(told(server, QStringLiteral("Соединение установлено")));
+    QTRY_VERIFY(told(*client, QStringLiteral("Соединение установлено")));
+    client.reset();
+    QTRY_COMPARE(server.Status(), QStringLiteral("Соединение отсутствует"));
+    QVERIFY(told(server, QStringLiteral("Соединение отсутствует")));
 }
 
 QTEST_MAIN(AccessibilityTest)

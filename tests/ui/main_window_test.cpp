@@ -27,13 +27,19 @@
 #include <QSessionManager>
 #endif
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -106,6 +112,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void firstStartWritesFileAndShowsDesign();
+    void settingsLossSaidOnce();
     void framesBuiltWhenFirstNeeded_data();
     void framesBuiltWhenFirstNeeded();
     void settingsPutIntoControls();
@@ -128,6 +135,46 @@ private slots:
     void helpKeyFromAnywhere();
     void realBoxIsPlainRussianAndDefaultsToNo();
 };
+
+// A full disk at the first start and again at the end: said once, on stderr and in the status line.
+void MainWindowTest::settingsLossSaidOnce()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("a small file system of its own is mounted on Linux only");
+#else
+    QTemporaryDir dir;
+    const QByteArray at = QFile::encodeName(dir.path());
+    if (::mount("tsif-full", at.constData(), "tmpfs", 0, "size=8k") != 0)
+        QSKIP("mounting a tmpfs needs root");
+    const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+    {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        }
+    }
+    // The program's standard error, into a file of its own for the while.
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    const auto restore = qScopeGuard([&] {
+        std::fflush(stderr);
+        ::dup2(savedErr, STDERR_FILENO);
+        ::close(savedErr);
+    });
+    Run run(dir);
+    run.Start();
+    QVERIFY2(run.Status().startsWith(QStringLiteral("Настройки не сохранены в ")), qPrintable(run.Status()));
+    run.form->close();
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Game.ini"))));
+    std::fflush(stderr);
+    QFile written(said.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()).count(QStringLiteral("Настройки не сохранены")), 1);
+#endif
+}
 
 void MainWindowTest::firstStartWritesFileAndShowsDesign()
 {

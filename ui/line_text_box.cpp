@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/read_only_box.h"
+#include "ui/line_text_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QStyleOptionFrame>
 
 namespace {
 
-class ReadOnlyTextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class LineTextBoxAccessible : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
 public:
-    explicit ReadOnlyTextBoxAccessible(ReadOnlyTextBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit LineTextBoxAccessible(LineTextBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
-    ReadOnlyTextBox* Box() const { return static_cast<ReadOnlyTextBox*>(widget()); }
+    LineTextBox* Box() const { return static_cast<LineTextBox*>(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
+        // A locked box offers no editing, which is what tells a screen reader it is locked.
+        if (t == QAccessible::EditableTextInterface && !Box()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 
@@ -30,8 +36,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.editable = false;
-        s.readOnly = true;
+        s.editable = !Box()->isReadOnly();
+        s.readOnly = Box()->isReadOnly();
         s.selectableText = true;
         return s;
     }
@@ -77,28 +83,67 @@ public:
         *end = qMax(offset, characterCount());
         return QString();
     }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        // At the end of the text the word or sentence is the one that ends there; Qt's own
+        // search for it never returns.
+        const int n = characterCount();
+        const bool item = type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary;
+        if (item && n > 0 && (offset == n || offset == -1))
+            offset = n - 1;
+        return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    }
+
+    // QAccessibleEditableTextInterface, only while the box is not locked
+    void deleteText(int start, int end) override
+    {
+        Box()->setSelection(start, end - start);
+        Box()->del();
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        Box()->setCursorPosition(offset);
+        Box()->insert(Box()->Accepted(text));
+    }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        Box()->setSelection(start, end - start);
+        Box()->insert(Box()->Accepted(text));
+    }
 };
 
-QAccessibleInterface* ReadOnlyTextBoxFactory(const QString& className, QObject* object)
+QAccessibleInterface* LineTextBoxFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("ReadOnlyTextBox") && object && object->isWidgetType())
-        return new ReadOnlyTextBoxAccessible(static_cast<ReadOnlyTextBox*>(object));
+    if (className == QLatin1String("LineTextBox") && object && object->isWidgetType())
+        return new LineTextBoxAccessible(static_cast<LineTextBox*>(object));
     return nullptr;
 }
 
 } // namespace
 
-ReadOnlyTextBox::ReadOnlyTextBox(QWidget* parent) : QLineEdit(parent)
+LineTextBox::LineTextBox(QWidget* parent) : QLineEdit(parent)
 {
     static const bool installed = [] {
-        QAccessible::installFactory(ReadOnlyTextBoxFactory);
+        QAccessible::installFactory(LineTextBoxFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    setReadOnly(true);
 }
 
-QRect ReadOnlyTextBox::CharacterRect(int offset) const
+void LineTextBox::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    // The lock changes what the box is; say so, as a checked box says it is checked.
+    if (event->type() == QEvent::ReadOnlyChange && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.editable = true;
+        changed.readOnly = true;
+        QAccessibleStateChangeEvent notice(this, changed);
+        QAccessible::updateAccessibility(&notice);
+    }
+}
+
+QRect LineTextBox::CharacterRect(int offset) const
 {
     // The text starts where the frame and the margins end; these boxes are wide enough
     // for their texts, so the text is never scrolled.
@@ -112,4 +157,9 @@ QRect ReadOnlyTextBox::CharacterRect(int offset) const
     const int left = area.left() + 2 + fm.horizontalAdvance(t.left(offset));   // QLineEdit's own 2-pixel indent
     const int width = offset < t.size() ? fm.horizontalAdvance(t.at(offset)) : 1;
     return QRect(left, area.top() + (area.height() - fm.height()) / 2, width, fm.height());
+}
+
+ReadOnlyTextBox::ReadOnlyTextBox(QWidget* parent) : LineTextBox(parent)
+{
+    setReadOnly(true);
 }

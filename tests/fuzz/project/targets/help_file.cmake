@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A help file's raw bytes through the reader process and its stream, as the help window
+# reads them. The reader, under the sanitizers too, sits beside the target as it sits
+# beside the game.
+find_path(TSIF_CHM_INCLUDE_DIR chm_lib.h)
+find_library(TSIF_CHM_LIBRARY chm)
+add_executable(tsifrolov-help ${TSIF_ROOT}/support/chm_reader.cpp)
+target_include_directories(tsifrolov-help SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
+target_link_libraries(tsifrolov-help PRIVATE ${TSIF_CHM_LIBRARY})
+target_compile_options(tsifrolov-help PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+target_link_options(tsifrolov-help PRIVATE -fsanitize=address,undefined)
+set_target_properties(tsifrolov-help PROPERTIES AUTOMOC OFF)
+
+tsif_add_fuzzer(NAME fuzz_help_file
+    SOURCES tests/fuzz/help/help_file_fuzzer.cpp support/chm_archive.cpp support/chm_stream.cpp
+            support/help_content.cpp)
+set_target_properties(fuzz_help_file PROPERTIES AUTOMOC OFF)
+add_dependencies(fuzz_help_file tsifrolov-help)

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The strong computer opponent: its scoring agrees with ScoreMove, every guess could be
+// the player's number, and it finds every 4-digit number in few guesses; through
+// GameRules it plays whole games and tells the record what happened.
+#include "fake_game_window.h"
+#include "replayed_picks.h"
+#include "rules/game_rules.h"
+#include "rules/scoring.h"
+#include "rules/strong_opponent.h"
+#include "strong_games.h"
+
+#include <QtTest>
+
+#include <random>
+
+class StrongOpponentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scoresAsScoreMove();
+    void everyFourDigitNumber();
+    void gamesThroughRulesOfEveryLength_data();
+    void gamesThroughRulesOfEveryLength();
+    void contradictoryAnswersStillGiveANumber();
+    void strengthCountsFromTheNextGame();
+    void recordHearsStartAndEnd_data();
+    void recordHearsStartAndEnd();
+};
+
+void StrongOpponentTest::scoresAsScoreMove()
+{
+    std::mt19937 random(26);
+    for (int length = 1; length <= 8; ++length) {
+        for (int i = 0; i < 3000; ++i) {
+            // Few distinct digits, so repeats and misplaced digits are common.
+            QString a;
+            QString b;
+            for (int k = 0; k < length; ++k) {
+                a += QChar(u'0' + char16_t(random() % 4));
+                b += QChar(u'0' + char16_t(random() % 4));
+            }
+            qint16 p = 0;
+            qint16 m = 0;
+            ScoreMove(a, b, p, m);
+            int fp = 0;
+            int fm = 0;
+            FastScore(DigitCode::FromString(a), DigitCode::FromString(b), length, fp, fm);
+            if (fp != p || fm != m)
+                QFAIL(qPrintable(QStringLiteral("%1 against %2: %3 %4, ScoreMove %5 %6").arg(b, a).arg(fp).arg(fm).arg(p).arg(m)));
+        }
+    }
+}
+
+// All 10 000 games at once (strong_games.h); each guess lies in the set the answers leave.
+// Ten guesses are the least any consistent guesser can promise: after any opening, the
+// answer 3б 0к leaves 36 numbers that need nine more (bench/strong_opponent_bench).
+void StrongOpponentTest::everyFourDigitNumber()
+{
+    StrongOpponent opponent;
+    opponent.NewGame(4);
+    StrongGames games;
+    PlayStrongGames(opponent, EveryNumber(4), 0, true, games);
+    QCOMPARE(games.numbers, 10000);
+    QCOMPARE(games.inconsistent, 0);
+    QVERIFY2(games.Mean() <= 6.0, qPrintable(QString::number(games.Mean())));
+    QVERIFY2(games.maxGuesses <= 10, qPrintable(QString::number(games.maxGuesses)));
+}
+
+// Whole games on the user's path: each computer guess N digits long and consistent with
+// every answer before it, the number found.
+void StrongOpponentTest::gamesThroughRulesOfEveryLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("games");
+    QTest::addColumn<int>("bound");
+    for (int n = 1; n <= 8; ++n)
+        QTest::addRow("%d digits", n) << n << (n <= 3 ? 30 : n <= 6 ? 6 : 3) << (n <= 2 ? 10 : 14);
+}
+
+void StrongOpponentTest::gamesThroughRulesOfEveryLength()
+{
+    QFETCH(int, length);
+    QFETCH(int, games);
+    QFETCH(int, bound);
+    std::mt19937 random{unsigned(length)};
+    StrongTable table;
+    const GameData& game = table.game;
+    for (int i = 0; i < games; ++i) {
+        const QString own = i == 0 ? QString(length, u'7') : RandomNumber(random, length);
+        const QStringList guesses = table.Play(own);
+        QVERIFY2(guesses.size() <= bound, qPrintable(own + QStringLiteral(": ") + guesses.join(u' ')));
+        QCOMPARE(guesses.last(), own);
+        QCOMPARE(game.PlacedAdver, qint16(length));
+        QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
+        for (int k = 0; k < guesses.size(); ++k) {
+            QCOMPARE(guesses[k].size(), length);
+            for (int j = 0; j < k; ++j) {
+                qint16 p = 0, m = 0, p2 = 0, m2 = 0;
+                ScoreMove(own, guesses[j], p, m);
+                ScoreMove(guesses[k], guesses[j], p2, m2);
+                if (p != p2 || m != m2)
+                    QFAIL(qPrintable(QStringLiteral("%1: guess %2 disagrees with the answer to %3")
+                                         .arg(own, guesses[k], guesses[j])));
+            }
+        }
+    }
+}
+
+void StrongOpponentTest::contradictoryAnswersStillGiveANumber()
+{
+    StrongOpponent opponent;
+    opponent.NewGame(5);
+    opponent.Answer(QStringLiteral("01234"), 5, 0);
+    opponent.Answer(QStringLiteral("01234"), 0, 0);
+    QCOMPARE(opponent.NextGuess().size(), 5);
+    // A length out of range is taken as the nearest one.
+    opponent.NewGame(12);
+    QCOMPARE(opponent.NextGuess(), StrongOpponent::Opening(8));
+}
+
+// The computer of a game is the one chosen when it started; the ordinary one still draws
+// its digit on every move and leaves the strong one's games alone.
+void StrongOpponentTest::strengthCountsFromTheNextGame()
+{
+    GameData game;
+    FakeGameWindow window;
+    window.TextMeNum = QStringLiteral("4321");
+    GameRules rules(game, window);
+    game.LenOfNum = 4;
+    rules.CompNewGame();
+    rules.SetCompStrength(CompStrength::Strong);
+    QCOMPARE(rules.GameStrength(), CompStrength::Ordinary);
+    {
+        ReplayedPicks picks(game, QStringLiteral("5"));
+        QCOMPARE(rules.CompMove(), QStringLiteral("5555"));
+    }
+    rules.CompNewGame();
+    QCOMPARE(rules.GameStrength(), CompStrength::Strong);
+    QCOMPARE(rules.CompMove(), StrongOpponent::Opening(4));
+    rules.SetCompStrength(CompStrength::Ordinary);
+    QCOMPARE(rules.GameStrength(), CompStrength::Strong);
+}
+
+// What the record is told, in order, for each way a game against the computer ends.
+void StrongOpponentTest::recordHearsStartAndEnd_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("computers");
+    QTest::addColumn<QStringList>("guesses");
+    QTest::addColumn<QStringList>("heard");
+    // The ordinary computer with its picks replayed: 303 is found with the fourth guess.
+    QTest::newRow("win") << "303" << "305" << QStringList{"123", "305"}
+                         << QStringList{"started 3 0 1", "won 3 0 2"};
+    QTest::newRow("loss") << "303" << "305" << QStringList{"123", "111", "222", "444"}
+                          << QStringList{"started 3 0 1", "lost 3 0 4"};
+    QTest::newRow("draw") << "303" << "305" << QStringList{"123", "111", "222", "305"}
+                          << QStringList{"started 3 0 1", "drawn 3 0 4"};
+    QTest::newRow("wrong length first") << "303" << "305" << QStringList{"12", "305"}
+                                        << QStringList{"started 3 0 1", "won 3 0 1"};
+}
+
+void StrongOpponentTest::recordHearsStartAndEnd()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, computers);
+    QFETCH(QStringList, guesses);
+    QFETCH(QStringList, heard);
+    GameData game;
+    FakeGameWindow window;
+    GameRules rules(game, window);
+    QStringList told;
+    rules.SetComputerGameListener([&](const ComputerGameEvent& e) {
+        static const char* const kinds[] = {"started", "won", "drawn", "lost"};
+        told << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kinds[e.kind])).arg(e.length).arg(int(e.strength)).arg(e.moves);
+        // Told before the box of the game's end opens.
+        QVERIFY(window.Messages.isEmpty());
+    });
+    window.TextMeNum = own;
+    game.GameState = 1;
+    game.LenOfNum = qint16(own.size());
+    ReplayedPicks picks(game, computers + QStringLiteral("5309"));
+    rules.CompNewGame();
+    for (const QString& g : guesses) {
+        window.TextSetNum = g;
+        rules.SubmitGuess();
+    }
+    QCOMPARE(told, heard);
+    QCOMPARE(game.GameState, qint16(0));
+}
+
+QTEST_APPLESS_MAIN(StrongOpponentTest)
+#include "strong_opponent_test.moc"

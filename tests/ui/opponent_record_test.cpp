@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The choice of computer in the «Игра» menu and the record of games, as a player meets
+// them in the real window: kept between runs beside the settings file, whose bytes stay.
+#include "support/game_record.h"
+#include "support/settings_file.h"
+#include "tests/ui/control_lookup.h"
+#include "ui/form_record.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/multi_line_text_box.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString AccessibleName(QObject* o)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class OpponentRecordTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opponentsAreExclusiveMenuItems();
+    void choiceIsKeptWithoutTouchingTheSettings();
+    void damagedRecordFileStartsWithTheDefault();
+    void lostRecordWriteIsSaidOnce();
+    void gamesAreCountedAndShownAndCleared();
+
+private:
+    void Start()
+    {
+        form = std::make_unique<FormMain>(id);
+        form->SetMessageBoxHandler([this](const MsgRequest& r) {
+            boxes << r.text;
+            return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer;
+        });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QAction* Item(const char* name) const { return Control<QAction>(form.get(), name); }
+    QString RecordPath() const { return dir->filePath(QStringLiteral("Game-games.ini")); }
+    QString SettingsPath() const { return dir->filePath(QStringLiteral("Game.ini")); }
+    // A game of one digit, guessed 0, 1, 2... until one side has found the other's number.
+    void PlayOneDigitGame()
+    {
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (int d = 0; d < 10 && form->Game().GameState != 0; ++d) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::number(d));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(form->Game().GameState, qint16(0));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    AppIdentity id;
+    std::unique_ptr<FormMain> form;
+    QStringList boxes;
+    MsgAnswer answer = MsgAnswer::No;
+};
+
+void OpponentRecordTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    id = AppIdentity{dir->path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11};
+    boxes.clear();
+    answer = MsgAnswer::No;
+    Start();
+}
+
+void OpponentRecordTest::cleanup()
+{
+    form.reset();
+    dir.reset();
+}
+
+void OpponentRecordTest::opponentsAreExclusiveMenuItems()
+{
+    QAction* ordinary = Item("MnuGameLevel1_0");
+    QAction* strong = Item("MnuGameLevel1_1");
+    // The captions as shown: the menus' mnemonic marks aside.
+    const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    QCOMPARE(shown(ordinary->text()), QStringLiteral("Обычный"));
+    QCOMPARE(shown(strong->text()), QStringLiteral("Сильный"));
+    QVERIFY(ordinary->actionGroup() && ordinary->actionGroup() == strong->actionGroup());
+    QVERIFY(ordinary->actionGroup()->isExclusive());
+    QVERIFY(ordinary->isChecked());
+    strong->trigger();
+    QVERIFY(strong->isChecked() && !ordinary->isChecked());
+    strong->trigger();   // a click on the ticked item keeps it
+    QVERIFY(strong->isChecked());
+    QCOMPARE(shown(Control<QMenu>(form.get(), "MnuGameLevel")->title()), QStringLiteral("Соперник"));
+    QCOMPARE(shown(Item("MnuGameRecord")->text()), QStringLiteral("Статистика..."));
+}
+
+// The strong computer chosen, then the program closed and started again: still chosen,
+// it opens the next game, and the settings file is what it would have been without it.
+void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings()
+{
+    form.reset();
+    const QByteArray settingsBefore = ReadAll(SettingsPath());
+    QCOMPARE(settingsBefore.count("\r\n"), 14);
+    Start();
+    Item("MnuGameLevel1_1")->trigger();
+    form.reset();
+    QCOMPARE(ReadAll(SettingsPath()), settingsBefore);
+    Start();
+    QVERIFY(Item("MnuGameLevel1_1")->isChecked());
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9876"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1111"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Control<MultiLineTextBox>(form.get(), "TextFromAdver")->Text().startsWith(QStringLiteral("0123  ")));
+}
+
+void OpponentRecordTest::damagedRecordFileStartsWithTheDefault()
+{
+    form.reset();
+    QFile f(RecordPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Opponent=\xd0\xa1\r\n1.0=1 1 1 1 1 1 1\r\n");
+    f.close();
+    Start();
+    QVERIFY(Item("MnuGameLevel1_0")->isChecked());
+    PlayOneDigitGame();
+    const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
+    QCOMPARE(r.Line(1, 0).Games, 1);
+}
+
+// A record that cannot be written (here a folder stands where the file goes) leaves the
+// game playing and is said once on the standard error, not at every game.
+void OpponentRecordTest::lostRecordWriteIsSaidOnce()
+{
+    form.reset();
+    QVERIFY(QDir().mkpath(RecordPath()));
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    const auto restore = qScopeGuard([&] {
+        std::fflush(stderr);
+        ::dup2(savedErr, STDERR_FILENO);
+        ::close(savedErr);
+    });
+    Start();
+    PlayOneDigitGame();
+    PlayOneDigitGame();
+    std::fflush(stderr);
+    QFile written(said.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QCOMPARE(text.count(QStringLiteral("Статистика не сохранена в ")), 1);
+    QVERIFY(QFileInfo(RecordPath()).isDir());
+}
+
+// Each game counts in its own row, before the box of its end; the dialog shows the rows
+// to a screen reader too, and clears them once the player says yes.
+void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
+{
+    qsizetype boxesSeen = -1;
+    form->SetMessageBoxHandler([&](const MsgRequest& r) {
+        if (boxesSeen < 0)
+            boxesSeen = ParseGameRecord(ReadAll(RecordPath())).Line(1, 0).Games;
+        boxes << r.text;
+        return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer;
+    });
+    PlayOneDigitGame();
+    QCOMPARE(boxesSeen, 1);   // counted while the end's box was open
+    Item("MnuGameLevel1_1")->trigger();
+    PlayOneDigitGame();
+    const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
+    for (int opponent = 0; opponent < 2; ++opponent) {
+        const RecordLine& line = r.Line(1, opponent);
+        QCOMPARE(line.Games, 1);
+        QCOMPARE(line.Wins + line.Draws + line.Losses, 1);
+    }
+    QCOMPARE(r.Opponent, 1);
+
+    QStringList rows;
+    QStringList afterNo;
+    QStringList afterYes;
+    QStringList names;
+    QStringList cellRead;
+    bool emptyShown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<FormRecord*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        rows = dialog->RowTexts();
+        auto* table = Control<QTableWidget>(dialog, "TableRecord");
+        // What a screen reader reads of a cell: its text, and the column it stands in.
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table)) {
+            if (QAccessibleTableInterface* t = iface->tableInterface()) {
+                if (QAccessibleInterface* cell = t->cellAt(1, 3))
+                    cellRead << cell->text(QAccessible::Name) << t->columnDescription(3);
+            }
+        }
+        names << AccessibleName(dialog) << AccessibleName(table)
+              << AccessibleName(Control<QPushButton>(dialog, "CommandClear"))
+              << AccessibleName(Control<QPushButton>(dialog, "CommandClose"));
+        answer = MsgAnswer::No;
+        Control<QPushButton>(dialog, "CommandClear")->click();
+        afterNo = dialog->RowTexts();
+        answer = MsgAnswer::Yes;
+        Control<QPushButton>(dialog, "CommandClear")->click();
+        afterYes = dialog->RowTexts();
+        emptyShown = Control<QLabel>(dialog, "LabelEmpty")->isVisibleTo(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Item("MnuGameRecord")->trigger();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows[0].startsWith(QStringLiteral("1 Обычный 1 ")), qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("1 Сильный 1 ")), qPrintable(rows[1]));
+    QCOMPARE(names, (QStringList{"Статистика", "Игры с компьютером", "Очистить", "Закрыть"}));
+    QCOMPARE(cellRead, (QStringList{QString::number(r.Line(1, 1).Wins), "Побед"}));
+    QCOMPARE(afterNo, rows);
+    QVERIFY(afterYes.isEmpty());
+    QVERIFY(emptyShown);
+    QCOMPARE(boxes.last(), QStringLiteral("Очистить статистику всех игр с компьютером?"));
+    const GameRecord cleared = ParseGameRecord(ReadAll(RecordPath()));
+    QCOMPARE(cleared.Line(1, 0).Games, 0);
+    QCOMPARE(cleared.Opponent, 1);   // the choice is no record to clear
+}
+
+QTEST_MAIN(OpponentRecordTest)
+#include "opponent_record_test.moc"
