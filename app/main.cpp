@@ -2,6 +2,7 @@
 #include "net/udp_discovery.h"
 #include "support/app_identity.h"
 #include "support/end_signals.h"
+#include "support/layout_font.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     // The interface is Russian whatever the system's language; without Qt's translations
     // only the few texts Qt itself supplies stay in English.
     InstallRussianTranslation(app);
+    MendUnresolvedSystemFonts();
     // Before the window, so that a signal during start-up waits for the event loop.
     EndSignals ending;
     FormMain window;

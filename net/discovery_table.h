@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "net/discovery.h"
+#include "net/discovery_records.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>

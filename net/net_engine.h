@@ -7,7 +7,7 @@
 // the module needs no symbol of the executable, and the executable none of the module but
 // its one entry point.
 
-#include "net/discovery.h"
+#include "net/discovery_records.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,13 +32,28 @@ struct UdpDiscoveryConfig {
     static UdpDiscoveryConfig Loopback(quint16 port, const QByteArray& tag);
 };
 
+// The socket's states as Winsock reports them: the game reads closed (0) and connected (7);
+// the others name the steps in between.
+enum SocketStateCode {
+    sckClosed = 0, sckOpen = 1, sckListening = 2, sckConnectionPending = 3,
+    sckResolvingHost = 4, sckHostResolved = 5, sckConnecting = 6,
+    sckConnected = 7, sckClosing = 8, sckError = 9
+};
+
+// Why a connection attempt came to nothing.
+enum class SocketConnectFailure { Refused, HostNotFound, Unreachable, NoAnswer };
+
+// The socket reads at most this much ahead of the program; beyond it TCP holds the peer
+// back, so memory stays bounded whatever it sends.
+constexpr qint64 SocketReadBufferBytes = 256 * 1024;
+
 // What the TCP engine tells its owner; called on the GUI thread, as the signals were.
 class SocketEvents {
 public:
     virtual void OnConnectionRequest(qint32 requestId) = 0;
     virtual void OnDataArrival(qint32 bytesTotal) = 0;
     virtual void OnClosed() = 0;
-    virtual void OnConnectFailed(int reason) = 0;     // a Winsock::ConnectFailure
+    virtual void OnConnectFailed(int reason) = 0;     // a SocketConnectFailure
     virtual void OnListeningChanged(bool listening) = 0;
 
 protected:

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/tcp_engine.h"
 
-#include "net/winsock.h"
-
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTcpServer>
@@ -36,7 +34,7 @@ TcpSocketEngine::TcpSocketEngine(SocketEvents& sink) : events(sink)
     connectTimer.setSingleShot(true);
     connect(&connectTimer, &QTimer::timeout, this, [this] {
         if (connecting)
-            Fail(int(Winsock::ConnectFailure::NoAnswer));
+            Fail(int(SocketConnectFailure::NoAnswer));
     });
 }
 
@@ -75,7 +73,7 @@ QString TcpSocketEngine::FirstLocalIP()
 
 int TcpSocketEngine::State() const
 {
-    using enum Winsock::StateCode;
+    using enum SocketStateCode;
     if (server && server->isListening())
         return sckListening;
     if (!socket)
@@ -121,7 +119,7 @@ void TcpSocketEngine::OnNewConnection()
     while (server && server->hasPendingConnections()) {
         QTcpSocket* request = server->nextPendingConnection();
         request->setParent(this);
-        request->setReadBufferSize(Winsock::ReadBufferBytes);
+        request->setReadBufferSize(SocketReadBufferBytes);
         const qint32 id = nextRequestId++;
         pending.insert(id, request);
         events.OnConnectionRequest(id);
@@ -157,7 +155,7 @@ void TcpSocketEngine::Adopt(QTcpSocket* s)
     socket = s;
     peerGone = false;
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    s->setReadBufferSize(Winsock::ReadBufferBytes);
+    s->setReadBufferSize(SocketReadBufferBytes);
     connect(s, &QIODevice::readyRead, this, [this] {
         if (socket)
             events.OnDataArrival(qint32(qMin<qint64>(socket->bytesAvailable(), INT32_MAX)));
@@ -183,7 +181,7 @@ void TcpSocketEngine::Connect(const QString& remoteHost, qint32 remotePort, int 
         // Reported from the event loop, as every other failure of an attempt.
         QTimer::singleShot(0, this, [this, s] {
             if (socket == s && connecting)
-                Fail(int(Winsock::ConnectFailure::Unreachable));
+                Fail(int(SocketConnectFailure::Unreachable));
         });
         return;
     }
@@ -199,7 +197,7 @@ void TcpSocketEngine::OnSocketError()
     if (!socket)
         return;
     if (connecting) {
-        using F = Winsock::ConnectFailure;
+        using F = SocketConnectFailure;
         F reason = F::Unreachable;
         switch (socket->error()) {
         case QAbstractSocket::ConnectionRefusedError: reason = F::Refused; break;

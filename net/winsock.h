@@ -17,15 +17,11 @@
 class Winsock : public QObject, private SocketEvents {
     Q_OBJECT
 public:
-    // State numbers of the classic socket control; the game relies on 0 and 7.
-    enum StateCode {
-        sckClosed = 0, sckOpen = 1, sckListening = 2, sckConnectionPending = 3,
-        sckResolvingHost = 4, sckHostResolved = 5, sckConnecting = 6,
-        sckConnected = 7, sckClosing = 8, sckError = 9
-    };
-
-    // Why a connection attempt came to nothing.
-    enum class ConnectFailure { Refused, HostNotFound, Unreachable, NoAnswer };
+    // State numbers, shared with the network module; the game reads closed (0) and
+    // connected (7).
+    using StateCode = SocketStateCode;
+    using enum SocketStateCode;
+    using ConnectFailure = SocketConnectFailure;
 
     explicit Winsock(QObject* parent = nullptr);
     ~Winsock() override;
@@ -50,9 +46,7 @@ public:
     qint64 BytesAvailable() const;
     void Close();
 
-    // The socket reads at most this much ahead of the program; beyond it TCP holds the peer
-    // back, so memory stays bounded whatever it sends.
-    static constexpr qint64 ReadBufferBytes = 256 * 1024;
+    static constexpr qint64 ReadBufferBytes = SocketReadBufferBytes;
 
     // How long a connection attempt may go unanswered before it counts as failed.
     void SetConnectTimeout(int milliseconds) { connectTimeoutMs = milliseconds; }

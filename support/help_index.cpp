@@ -16,7 +16,7 @@
 // same place in the sorted directory), so that every viewer finds this one alone.
 #include "support/help_content.h"
 #include "support/help_index_format.h"
-#include "support/settings_cp1251.h"
+#include "support/cp1251.h"
 
 #include <QDir>
 #include <QFile>

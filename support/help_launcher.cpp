@@ -46,15 +46,23 @@ QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& s
 
 HelpCommand::HelpCommand(QWidget* owner, std::function<Shell&()> shell) : owner(owner), shell(std::move(shell)) {}
 
+// HelpWindow exists only where the program shows the help itself: on Windows it is not
+// even declared in full, and the system's viewer has the help.
 HelpCommand::~HelpCommand()
 {
+#ifndef Q_OS_WIN
     // The window calls back into this command for outside links.
     delete window.data();
+#endif
 }
 
 HelpWindow* HelpCommand::Window() const
 {
+#ifdef Q_OS_WIN
+    return nullptr;
+#else
     return window.data();
+#endif
 }
 
 QString HelpCommand::Show(const QString& AppHelpFile, const QString& exeDir)

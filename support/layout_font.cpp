@@ -2,7 +2,7 @@
 #include "support/layout_font.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace {
 
@@ -12,8 +12,17 @@ QString ResolveLayoutFamily()
     // Debian's URW fonts give Nimbus Sans both as OpenType (foundry UKWN) and as Type 1
     // (foundry urw); Qt takes the Type 1 face unless told the foundry, and it loads in
     // three times the time.
-    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
-                               "Nimbus Sans [UKWN]", "Nimbus Sans"}) {
+#ifdef Q_OS_WIN
+    // On Windows "MS Sans Serif" is a bitmap font; Microsoft Sans Serif is its outline
+    // twin on every Windows. Under Wine without Windows' fonts the host's come through,
+    // and Wine drops the "I" of "IP" from Liberation Sans at 8.25 pt: Nimbus Sans first.
+    static constexpr const char* Families[] = {"Microsoft Sans Serif", "Arial", "Nimbus Sans", "Liberation Sans",
+                                               "DejaVu Sans"};
+#else
+    static constexpr const char* Families[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
+                                               "Nimbus Sans [UKWN]", "Nimbus Sans"};
+#endif
+    for (const char* family : Families) {
         QString name = QLatin1String(family);
         if (!QFontDatabase::styles(name).isEmpty())
             return name;
@@ -27,4 +36,21 @@ QString LayoutFamily()
 {
     static const QString family = ResolveLayoutFamily();
     return family;
+}
+
+void MendUnresolvedSystemFonts()
+{
+#ifdef Q_OS_WIN
+    // Qt takes the menus', boxes' and tooltips' fonts from the system ("MS Shell Dlg"
+    // and its kind). Where no such face is installed, as under a Wine without its own
+    // fonts, Qt falls back to a serif face: those take the layout's family instead.
+    for (const char* widgetClass : {static_cast<const char*>(nullptr), "QMenu", "QMenuBar", "QMessageBox",
+                                    "QTipLabel", "QStatusBar", "QComboMenuItem"}) {
+        QFont font = QApplication::font(widgetClass);
+        if (QFontDatabase::styles(font.family()).isEmpty()) {
+            font.setFamily(LayoutFamily());
+            QApplication::setFont(font, widgetClass);
+        }
+    }
+#endif
 }

@@ -8,3 +8,7 @@
 // once against the installed families: a font asked for by a single existing family
 // needs no fallback search when it is first used.
 QString LayoutFamily();
+
+// On Windows: the system fonts Qt gives menus, message boxes and tooltips, where their
+// family is not installed, become the layout's family. Call once the application exists.
+void MendUnresolvedSystemFonts();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/settings_format.h"
 
-#include "support/settings_cp1251.h"
+#include "support/cp1251.h"
 
 #include <algorithm>
 #include <limits>

@@ -60,7 +60,7 @@ set(_help_index_deps)
 if(NOT WIN32 AND TSIF_CHM_LIBRARY)
     add_executable(tsif_help_index
         ${PROJECT_SOURCE_DIR}/support/help_index.cpp ${PROJECT_SOURCE_DIR}/support/help_index_format.cpp
-        ${PROJECT_SOURCE_DIR}/support/help_content.cpp ${PROJECT_SOURCE_DIR}/support/settings_cp1251.cpp)
+        ${PROJECT_SOURCE_DIR}/support/help_content.cpp ${PROJECT_SOURCE_DIR}/support/cp1251.cpp)
     target_include_directories(tsif_help_index SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
     target_link_libraries(tsif_help_index PRIVATE Qt6::Core ${TSIF_CHM_LIBRARY})
     # A build step, not part of the program: no sanitizer run here.

@@ -5,7 +5,7 @@
 #include "support/chm_archive.h"
 #include "support/help_content.h"
 #include "support/help_index_format.h"
-#include "support/settings_cp1251.h"
+#include "support/cp1251.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings text on its own: the proper-case name and the Windows-1251 code page.
-#include "support/settings_cp1251.h"
+#include "support/cp1251.h"
 #include "support/settings_format.h"
 
 #include <QStringDecoder>

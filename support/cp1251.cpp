@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/settings_cp1251.h"
+#include "support/cp1251.h"
 
 #include <array>
 
@@ -25,15 +25,22 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+// The reverse of HighHalf, indexed by UTF-16 unit: a chat text of the longest length costs
+// one pass. 0 marks a character the code page lacks.
+constexpr char16_t HighestMapped = 0x2122;
+constexpr auto FromUnicode = [] {
+    std::array<unsigned char, HighestMapped + 1> table{};
+    for (std::size_t i = 0; i < HighHalf.size(); ++i)
+        table[HighHalf[i]] = static_cast<unsigned char>(0x80 + i);
+    return table;
+}();
+
 char EncodeChar(char16_t c)
 {
     if (c < 0x80)
         return char(c);
-    for (std::size_t i = 0; i < HighHalf.size(); ++i) {
-        if (HighHalf[i] == c)
-            return char(0x80 + i);
-    }
-    return '?';
+    const unsigned char b = c <= HighestMapped ? FromUnicode[c] : 0;
+    return b != 0 ? char(b) : '?';
 }
 
 } // namespace

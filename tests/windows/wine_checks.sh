@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# tests/windows/wine_checks.sh <Windows folder> <work dir> <Linux build> [<installer>]
+# The Windows build under Wine, on a private X server and in a network namespace of its
+# own (nothing reaches the machine's network): the window opens; a game against the
+# computer is played by keys to its end box; the settings file beside the exe keeps a
+# Windows-1251 value through a run; the Windows copy and a Linux copy (the Linux build's
+# tests/wine_peer) play a network game over loopback with Cyrillic chat both ways; the
+# installer puts the game under Program Files with a Start-menu entry, the installed copy
+# keeps its settings per user, and the uninstaller takes it all away again. Every step
+# has a time limit and says what failed.
+set -euo pipefail
+if [ "${TSIF_IN_NAMESPACE:-}" != 1 ]; then
+    # A private network namespace (as root) or a user namespace with one (otherwise).
+    ns=(unshare -n)
+    [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
+    exec env TSIF_IN_NAMESPACE=1 "${ns[@]}" "$0" "$@"
+fi
+folder=$(cd "$1" && pwd)
+work=$2
+peer=$(cd "$3" && pwd)/tests/wine_peer
+setup=${4:+$(cd "$(dirname "$4")" && pwd)/$(basename "$4")}
+[ -x "$peer" ] || { echo "wine check FAILED: no $peer (build the Linux tests first)" >&2; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+ip link set lo up 2>/dev/null || true
+
+wine=/usr/lib/wine/wine64
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko downloads: the game needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=C.UTF-8 XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+pids=()
+cleanup() {
+    WINEPREFIX=$WINEPREFIX timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null || true
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+fail() { echo "wine check FAILED: $*" >&2; shot; exit 1; }
+shot() { import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null && echo "screen: $work/failure.png" >&2 || true; }
+step() { echo "wine check: $*"; }
+
+# until <seconds> <what> <command...>: waits for the command to succeed.
+until_ok() {
+    local limit=$1 what=$2; shift 2
+    local end=$((SECONDS + limit))
+    while ! "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $end ] || fail "$what (not within $limit s)"
+        sleep 0.3
+    done
+}
+
+display=:$((90 + RANDOM % 100))
+export DISPLAY=$display
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+# -nolisten unix leaves the abstract socket, which the namespace keeps private.
+until_ok 20 "the X server starts" xdpyinfo -display "$display"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+step "a Wine prefix of its own"
+timeout 180 "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i (log: $work/wineboot.log)"
+
+game=$work/game
+cp -r "$folder" "$game"
+ini=$game/Tsifrolov.ini
+game_pid=
+
+# The main window's caption grows with the game; a message box has the title alone.
+windows() { xdotool search --onlyvisible --name '^Цифролов' 2>/dev/null; }
+box_shown() { xdotool search --onlyvisible --name '^Цифролов$' 2>/dev/null | grep -qvx "$main"; }
+box_gone() { ! box_shown; }
+start_game() {
+    (cd "$game" && exec "$wine" ./tsifrolov.exe >>"$work/game.log" 2>&1) &
+    game_pid=$!
+    until_ok 60 "the window opens" windows
+    main=$(windows | head -1)
+    until_ok 10 "the window takes the focus" xdotool windowactivate --sync "$main"
+    sleep 1
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+game_ends() {
+    local end=$((SECONDS + 30))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || fail "the game ends on Alt+F4 (not within 30 s)"
+        sleep 0.3
+    done
+}
+close_game() {
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    keys alt+F4
+    game_ends
+}
+
+step "the window opens; the settings file is written beside the exe"
+start_game
+until_ok 10 "Tsifrolov.ini appears beside the exe" test -s "$ini"
+close_game
+grep -q $'^\\[General\\]\r$' "$ini" || fail "Tsifrolov.ini has no [General] line: $(head -c 300 "$ini" | od -c | head)"
+
+# A Windows-1251 value the game must give back byte for byte: "сервер.рф".
+value=$'\xF1\xE5\xF0\xE2\xE5\xF0.\xF0\xF4'
+LC_ALL=C sed -i "s/^TextIPAdver=.*\r\$/TextIPAdver=$value\r/" "$ini"
+LC_ALL=C grep -q "^TextIPAdver=$value" "$ini" || fail "the test could not set TextIPAdver"
+
+step "a game against the computer, by keys, to its end box"
+start_game
+keys F2
+type_text 1234
+keys Return
+# The computer finds any number in at most 11 guesses; each guess is a valid one.
+ended=0
+for guess in 0000 1111 2222 3333 4444 5555 6666 7777 8888 9999 5678 8765 4321; do
+    type_text "$guess"
+    keys Return
+    if box_shown; then ended=1; break; fi
+    sleep 0.5
+    if box_shown; then ended=1; break; fi
+done
+[ $ended = 1 ] || until_ok 10 "the end box after the computer's last guess" box_shown
+step "the end box is shown; OK closes it"
+keys Return
+until_ok 10 "the end box closes on Enter" box_gone
+close_game
+
+step "the Windows-1251 value went back out as it was"
+LC_ALL=C grep -q "^TextIPAdver=$value"$'\r$' "$ini" \
+    || fail "TextIPAdver changed: $(LC_ALL=C grep -a '^TextIPAdver' "$ini" | od -c | head -3)"
+step "a network game with the Linux copy, Cyrillic chat both ways"
+# The Windows copy is the client of 127.0.0.1 on a port no privilege guards.
+port=18300
+LC_ALL=C sed -i -e "s/^TextIPAdver=.*\r\$/TextIPAdver=127.0.0.1\r/" -e "s/^OptionServer=.*\r\$/OptionServer=0\r/" \
+    -e "s/^LocalPortNum=.*\r\$/LocalPortNum=$port\r/" "$ini"
+TSIF_WINE_GAME=$game TSIF_WINE_PORT=$port TSIF_WINE=$wine QT_QPA_PLATFORM=xcb \
+    timeout 240 "$peer" >"$work/peer.log" 2>&1 \
+    || { cat "$work/peer.log" >&2; fail "the network game (log: $work/peer.log)"; }
+if [ -n "$setup" ]; then
+    step "the installer, the installed copy and the uninstaller"
+    drive=$WINEPREFIX/drive_c
+    installed="$drive/Program Files/Tsifrolov"
+    menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Цифролов.lnk"
+    timeout 120 "$wine" "$setup" /S || fail "the installer (silent) did not finish within 120 s"
+    [ -f "$installed/tsifrolov.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] \
+        && [ -f "$installed/uninstall.exe" ] || fail "the installer left no game in $installed"
+    [ -f "$menu" ] || fail "no Start-menu entry $menu"
+    game=$installed
+    start_game
+    close_game
+    [ ! -e "$installed/Tsifrolov.ini" ] || fail "the installed copy wrote its settings beside itself"
+    ls "$drive"/users/*/AppData/Local/Цифролов/Tsifrolov.ini >/dev/null 2>&1 \
+        || fail "the installed copy wrote no settings in the user's AppData\\Local\\Цифролов"
+    timeout 120 "$wine" "$installed/uninstall.exe" /S || fail "the uninstaller did not finish within 120 s"
+    # The uninstaller runs from a copy of itself and returns before that copy is done.
+    until_ok 30 "the uninstaller removes $installed" test ! -e "$installed"
+    [ ! -e "$menu" ] || fail "the Start-menu entry stayed after uninstalling"
+fi
+# The prefix (700 MB) is kept only when a check failed, to look into.
+cleanup
+trap - EXIT
+rm -rf "$WINEPREFIX"
+echo "wine checks passed"
