@@ -1,22 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installed layout. On Windows the executable and its help file go to bin/ together.
-# Elsewhere it is Debian's layout for games: the command in games/, data under
-# share/games/. The program looks for its help file beside itself, so the executable
-# proper lives in a private directory that also holds a link to the help file, and
-# games/ holds the command that starts it. An installed copy keeps its settings in the
-# per-user directory. The Debian package (debian/) is built from this install.
+# Installed layout on Linux (Windows has cmake/windows/Package.cmake): Debian's layout
+# for games, the command in games/, data under share/games/. The program looks for its
+# help file beside itself, so the executable proper lives in a private directory that
+# also holds a link to the help file, and games/ holds the command that starts it. An
+# installed copy keeps its settings in the per-user directory. The Debian package
+# (debian/) is built from this install.
 include(GNUInstallDirs)
-
-if(WIN32)
-    install(TARGETS tsifrolov RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # Network play loads its DLL from beside the executable.
-    install(TARGETS tsifrolov-net LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${TSIF_RUNTIME_DIR}/Tsifrolov.chm DESTINATION ${CMAKE_INSTALL_BINDIR} OPTIONAL)
-    set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_NAME tsifrolov)
-    include(CPack)
-    return()
-endif()
 
 # Relative to the prefix.
 set(TSIF_INSTALL_GAMESDIR games CACHE STRING "Directory of the command that starts the executable")
