@@ -6,6 +6,7 @@
 #include "support/twips.h"
 #include "tests/rules/replayed_picks.h"
 #include "tests/ui/control_lookup.h"
+#include "tests/ui/stderr_capture.h"
 #include "ui/digit_line_edit.h"
 #include "ui/line_control.h"
 #include "ui/main_window.h"
@@ -153,26 +154,14 @@ void MainWindowTest::settingsLossSaidOnce()
         while (filler.write(QByteArray(4096, 'x')) > 0) {
         }
     }
-    // The program's standard error, into a file of its own for the while.
-    QTemporaryFile said;
-    QVERIFY(said.open());
-    std::fflush(stderr);
-    const int savedErr = ::dup(STDERR_FILENO);
-    ::dup2(said.handle(), STDERR_FILENO);
-    const auto restore = qScopeGuard([&] {
-        std::fflush(stderr);
-        ::dup2(savedErr, STDERR_FILENO);
-        ::close(savedErr);
-    });
+    StderrCapture said;
+    QVERIFY(said.Capturing());
     Run run(dir);
     run.Start();
     QVERIFY2(run.Status().startsWith(QStringLiteral("Настройки не сохранены в ")), qPrintable(run.Status()));
     run.form->close();
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Game.ini"))));
-    std::fflush(stderr);
-    QFile written(said.fileName());
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(written.readAll()).count(QStringLiteral("Настройки не сохранены")), 1);
+    QCOMPARE(said.Text().count(QStringLiteral("Настройки не сохранены")), 1);
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include "support/game_record.h"
 #include "support/settings_file.h"
 #include "tests/ui/control_lookup.h"
+#include "tests/ui/stderr_capture.h"
 #include "ui/form_record.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -20,16 +21,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -167,24 +163,12 @@ void OpponentRecordTest::lostRecordWriteIsSaidOnce()
 {
     form.reset();
     QVERIFY(QDir().mkpath(RecordPath()));
-    QTemporaryFile said;
-    QVERIFY(said.open());
-    std::fflush(stderr);
-    const int savedErr = ::dup(STDERR_FILENO);
-    ::dup2(said.handle(), STDERR_FILENO);
-    const auto restore = qScopeGuard([&] {
-        std::fflush(stderr);
-        ::dup2(savedErr, STDERR_FILENO);
-        ::close(savedErr);
-    });
+    StderrCapture said;
+    QVERIFY(said.Capturing());
     Start();
     PlayOneDigitGame();
     PlayOneDigitGame();
-    std::fflush(stderr);
-    QFile written(said.fileName());
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(written.readAll());
-    QCOMPARE(text.count(QStringLiteral("Статистика не сохранена в ")), 1);
+    QCOMPARE(said.Text().count(QStringLiteral("Статистика не сохранена в ")), 1);
     QVERIFY(QFileInfo(RecordPath()).isDir());
 }
 
