@@ -31,7 +31,7 @@ public:
     // Datagrams read since watching began.
     qint64 DatagramsRead() const override { return read; }
 
-    static constexpr int BatchPerEvent = 64;      // then the event loop gets its turn
+    static constexpr int BatchPerEvent = 256;     // then the event loop gets its turn
 
 private:
     void Announce(bool bye);
