@@ -312,6 +312,66 @@ private slots:
         QCOMPARE(text->text(start, end), browser->textCursor().selectedText());
     }
 
+    // Each link of the page is a child of the document: a link with its text, its target
+    // and its place, whose press follows it as a click does.
+    void linksAreChildrenOfThePage()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+        const auto links = [page] {
+            QStringList seen;
+            for (int i = 0; i < page->childCount(); ++i) {
+                QAccessibleInterface* link = page->child(i);
+                if (link->role() != QAccessible::Link || link->parent() != page || page->indexOfChild(link) != i)
+                    return QStringList{QStringLiteral("not a link of the page: %1").arg(i)};
+                seen << link->text(QAccessible::Name) + QLatin1Char(' ') + link->text(QAccessible::Description);
+            }
+            return seen;
+        };
+        // The name anchor "end" is no link.
+        QCOMPARE(links(), (QStringList{"deep folder/deep.html", "mail mailto:someone@example.org",
+                                       "web http://127.0.0.1:1/page", "script javascript:alert(1)",
+                                       "file file:///etc/hostname", "missing missing.html",
+                                       "its ms-its:fixture.chm::/folder/deep.html", "jump #end"}));
+
+        // Its place is where the link is drawn, and a reader asking at a point finds it.
+        for (int i = 0; i < page->childCount(); ++i) {
+            QAccessibleInterface* link = page->child(i);
+            const QRect at = link->rect();
+            QVERIFY2(!at.isEmpty(), qPrintable(link->text(QAccessible::Name)));
+            const QPoint centre = browser->viewport()->mapFromGlobal(at.center());
+            QCOMPARE(browser->anchorAt(centre), link->text(QAccessible::Description));
+            QCOMPARE(page->childAt(at.center().x(), at.center().y()), link);
+        }
+
+        // Chosen by Tab, the link is the focused one.
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QVERIFY(page->child(0)->state().focused);
+        QVERIFY(!page->child(1)->state().focused);
+
+        // A press does what the click does: a page of the file opens, mail goes to the desktop.
+        QAccessibleInterface* deep = page->child(0);
+        QVERIFY(deep->actionInterface());
+        QCOMPARE(deep->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        deep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Page(w), QStringLiteral("/folder/deep.html"));
+        QVERIFY(!deep->isValid());   // a link of the page left
+        QCOMPARE(links(), QStringList{"back ../start.html"});
+        QCoreApplication::processEvents();   // the former page's links go
+        page->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+        page->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org"))});
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+    }
+
     void imagesOnlyFromTheFile()
     {
         // A real image on disk that a page names: it must not show.
