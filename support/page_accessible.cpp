@@ -306,7 +306,23 @@ public:
         return LineAt(e, start, end);
     }
 
+    // Raises the focus on the link chosen, or on the page once the chosen one is left.
+    void TellFocus()
+    {
+        QAccessibleInterface* chosen = nullptr;
+        for (int i = 0; i < childCount() && !chosen; ++i)
+            if (child(i)->state().focused)
+                chosen = child(i);
+        if (!chosen && !focusOnLink)
+            return;
+        focusOnLink = chosen != nullptr;
+        QAccessibleEvent focus(chosen ? chosen : this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+
 private:
+    bool focusOnLink = false;
+
     // The links of the text shown, made anew when the text changes. The former ones go
     // once the event in hand is done: a press that opens another page runs inside one.
     void Refresh() const
@@ -399,4 +415,14 @@ void ExposeAsDocument(QTextBrowser* page)
     PageClass() = QString::fromLatin1(page->metaObject()->className());
     // The arrow keys move a caret through the page, so that there is something to read.
     page->setTextInteractionFlags(page->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+    // The caret moved off a chosen link gives the reader's focus back to the page.
+    QObject::connect(page, &QTextEdit::cursorPositionChanged, page, [page] { TellLinkChosen(page); });
+}
+
+void TellLinkChosen(QTextBrowser* page)
+{
+    if (!QAccessible::isActive() || !page->hasFocus())
+        return;
+    if (auto* document = dynamic_cast<PageAccessible*>(QAccessible::queryAccessibleInterface(page)))
+        document->TellFocus();
 }

@@ -12,3 +12,7 @@ class QTextBrowser;
 // Qt 6.4 exposes QTextBrowser as a static label. Every page of the class of the one
 // given is exposed so (the help window's).
 void ExposeAsDocument(QTextBrowser* page);
+
+// Tab chooses a link of the page by selecting it, and Qt tells a screen reader nothing of
+// that: the link chosen takes the reader's focus. Called by the page once Tab has moved.
+void TellLinkChosen(QTextBrowser* page);

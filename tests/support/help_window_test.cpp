@@ -3,6 +3,7 @@
 // user drives it; and the help command that opens it, with its messages.
 #include "support/help_launcher.h"
 #include "support/help_window.h"
+#include "tests/ui/accessibility_on.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -370,6 +371,34 @@ private slots:
         page->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org"))});
         QCOMPARE(Page(w), QStringLiteral("/start.html"));
+    }
+
+    // Qt tells a screen reader nothing when Tab chooses a link: the link chosen takes the
+    // reader's focus, and the page takes it back when the caret leaves the link.
+    void linkChosenByTabTakesTheFocus()
+    {
+        QVERIFY(SwitchAccessibilityOn());
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(Fixture));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        static QStringList focused;
+        focused.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::Focus && e->accessibleInterface())
+                focused << e->accessibleInterface()->text(QAccessible::Name);
+        });
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(focused, (QStringList{"deep", "mail"}));
+        QTest::keyClick(browser, Qt::Key_Down);
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(focused, (QStringList{"deep", "mail", "Страница справки"}));
+        QCOMPARE(QApplication::focusWidget(), browser);
     }
 
     void imagesOnlyFromTheFile()
