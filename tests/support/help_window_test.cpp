@@ -110,6 +110,26 @@ void ClickLink(HelpWindow& w, const QString& anchorText)
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The fixture's start page in an active help window, and the page as a screen reader has it.
+struct ShownPage {
+    Opened opened;
+    HelpWindow w{opened.Opener()};
+    QTextBrowser* browser = nullptr;
+    QAccessibleInterface* page = nullptr;
+
+    bool Show()
+    {
+        if (!w.Load(Fixture))
+            return false;
+        w.show();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        page = QAccessible::queryAccessibleInterface(browser);
+        return page != nullptr;
+    }
+};
+
 }  // namespace
 
 class TestHelpWindow : public QObject {
@@ -273,13 +293,10 @@ private slots:
     // caret that the arrow keys move; a link chosen by Tab is the selection.
     void pageIsADocument()
     {
-        Opened opened;
-        HelpWindow w(opened.Opener());
-        QVERIFY(w.Load(Fixture));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
-        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+        ShownPage shown;
+        QVERIFY(shown.Show());
+        QTextBrowser* browser = shown.browser;
+        QAccessibleInterface* page = shown.page;
         QCOMPARE(page->role(), QAccessible::Document);
         QVERIFY(page->state().readOnly && page->state().multiLine);
         QAccessibleTextInterface* text = page->textInterface();
@@ -317,13 +334,11 @@ private slots:
     // and its place, whose press follows it as a click does.
     void linksAreChildrenOfThePage()
     {
-        Opened opened;
-        HelpWindow w(opened.Opener());
-        QVERIFY(w.Load(Fixture));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
-        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+        ShownPage shown;
+        QVERIFY(shown.Show());
+        HelpWindow& w = shown.w;
+        QTextBrowser* browser = shown.browser;
+        QAccessibleInterface* page = shown.page;
         const auto links = [page] {
             QStringList seen;
             for (int i = 0; i < page->childCount(); ++i) {
@@ -369,7 +384,7 @@ private slots:
         page->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(Page(w), QStringLiteral("/start.html"));
         page->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org"))});
+        QCOMPARE(shown.opened.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org"))});
         QCOMPARE(Page(w), QStringLiteral("/start.html"));
     }
 
@@ -378,12 +393,9 @@ private slots:
     void linkChosenByTabTakesTheFocus()
     {
         QVERIFY(SwitchAccessibilityOn());
-        Opened opened;
-        HelpWindow w(opened.Opener());
-        QVERIFY(w.Load(Fixture));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        ShownPage shown;
+        QVERIFY(shown.Show());
+        QTextBrowser* browser = shown.browser;
         browser->setFocus();
         browser->moveCursor(QTextCursor::Start);
         static QStringList focused;
