@@ -61,6 +61,14 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     return loader(type, name);
 }
 
+bool HelpBrowser::focusNextPrevChild(bool next)
+{
+    const bool onLink = QTextBrowser::focusNextPrevChild(next);
+    if (onLink)
+        TellLinkChosen(this);
+    return onLink;
+}
+
 HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     : QWidget(parent, Qt::Window), openOutside(std::move(openOutside))
 {

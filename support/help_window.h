@@ -27,6 +27,9 @@ public:
     HelpBrowser(Loader loader, QWidget* parent);
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     Loader loader;
 };

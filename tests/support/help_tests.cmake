@@ -36,7 +36,7 @@ if(TARGET tsif_help AND NOT WIN32)
         VERBATIM)
     add_custom_target(tsif_help_fixture DEPENDS ${_fixture_stage}/fixture.chm)
 
-    tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support)
+    tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support Qt6::GuiPrivate)
     target_compile_definitions(support_help_window PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm"

@@ -3,6 +3,7 @@
 // user drives it; and the help command that opens it, with its messages.
 #include "support/help_launcher.h"
 #include "support/help_window.h"
+#include "tests/ui/accessibility_on.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -108,6 +109,26 @@ void ClickLink(HelpWindow& w, const QString& anchorText)
     const QPoint at = browser->cursorRect(inside).center();
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The fixture's start page in an active help window, and the page as a screen reader has it.
+struct ShownPage {
+    Opened opened;
+    HelpWindow w{opened.Opener()};
+    QTextBrowser* browser = nullptr;
+    QAccessibleInterface* page = nullptr;
+
+    bool Show()
+    {
+        if (!w.Load(Fixture))
+            return false;
+        w.show();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        page = QAccessible::queryAccessibleInterface(browser);
+        return page != nullptr;
+    }
+};
 
 }  // namespace
 
@@ -272,13 +293,10 @@ private slots:
     // caret that the arrow keys move; a link chosen by Tab is the selection.
     void pageIsADocument()
     {
-        Opened opened;
-        HelpWindow w(opened.Opener());
-        QVERIFY(w.Load(Fixture));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
-        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+        ShownPage shown;
+        QVERIFY(shown.Show());
+        QTextBrowser* browser = shown.browser;
+        QAccessibleInterface* page = shown.page;
         QCOMPARE(page->role(), QAccessible::Document);
         QVERIFY(page->state().readOnly && page->state().multiLine);
         QAccessibleTextInterface* text = page->textInterface();
@@ -310,6 +328,89 @@ private slots:
         text->selection(0, &start, &end);
         QVERIFY(browser->textCursor().charFormat().isAnchor());
         QCOMPARE(text->text(start, end), browser->textCursor().selectedText());
+    }
+
+    // Each link of the page is a child of the document: a link with its text, its target
+    // and its place, whose press follows it as a click does.
+    void linksAreChildrenOfThePage()
+    {
+        ShownPage shown;
+        QVERIFY(shown.Show());
+        HelpWindow& w = shown.w;
+        QTextBrowser* browser = shown.browser;
+        QAccessibleInterface* page = shown.page;
+        const auto links = [page] {
+            QStringList seen;
+            for (int i = 0; i < page->childCount(); ++i) {
+                QAccessibleInterface* link = page->child(i);
+                if (link->role() != QAccessible::Link || link->parent() != page || page->indexOfChild(link) != i)
+                    return QStringList{QStringLiteral("not a link of the page: %1").arg(i)};
+                seen << link->text(QAccessible::Name) + QLatin1Char(' ') + link->text(QAccessible::Description);
+            }
+            return seen;
+        };
+        // The name anchor "end" is no link.
+        QCOMPARE(links(), (QStringList{"deep folder/deep.html", "mail mailto:someone@example.org",
+                                       "web http://127.0.0.1:1/page", "script javascript:alert(1)",
+                                       "file file:///etc/hostname", "missing missing.html",
+                                       "its ms-its:fixture.chm::/folder/deep.html", "jump #end"}));
+
+        // Its place is where the link is drawn, and a reader asking at a point finds it.
+        for (int i = 0; i < page->childCount(); ++i) {
+            QAccessibleInterface* link = page->child(i);
+            const QRect at = link->rect();
+            QVERIFY2(!at.isEmpty(), qPrintable(link->text(QAccessible::Name)));
+            const QPoint centre = browser->viewport()->mapFromGlobal(at.center());
+            QCOMPARE(browser->anchorAt(centre), link->text(QAccessible::Description));
+            QCOMPARE(page->childAt(at.center().x(), at.center().y()), link);
+        }
+
+        // Chosen by Tab, the link is the focused one.
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QVERIFY(page->child(0)->state().focused);
+        QVERIFY(!page->child(1)->state().focused);
+
+        // A press does what the click does: a page of the file opens, mail goes to the desktop.
+        QAccessibleInterface* deep = page->child(0);
+        QVERIFY(deep->actionInterface());
+        QCOMPARE(deep->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        deep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Page(w), QStringLiteral("/folder/deep.html"));
+        QVERIFY(!deep->isValid());   // a link of the page left
+        QCOMPARE(links(), QStringList{"back ../start.html"});
+        QCoreApplication::processEvents();   // the former page's links go
+        page->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+        page->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shown.opened.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org"))});
+        QCOMPARE(Page(w), QStringLiteral("/start.html"));
+    }
+
+    // Qt tells a screen reader nothing when Tab chooses a link: the link chosen takes the
+    // reader's focus, and the page takes it back when the caret leaves the link.
+    void linkChosenByTabTakesTheFocus()
+    {
+        QVERIFY(SwitchAccessibilityOn());
+        ShownPage shown;
+        QVERIFY(shown.Show());
+        QTextBrowser* browser = shown.browser;
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        static QStringList focused;
+        focused.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::Focus && e->accessibleInterface())
+                focused << e->accessibleInterface()->text(QAccessible::Name);
+        });
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(focused, (QStringList{"deep", "mail"}));
+        QTest::keyClick(browser, Qt::Key_Down);
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(focused, (QStringList{"deep", "mail", "Страница справки"}));
+        QCOMPARE(QApplication::focusWidget(), browser);
     }
 
     void imagesOnlyFromTheFile()
