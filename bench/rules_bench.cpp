@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent against every 4-digit number, whole games through
-// GameRules and a fake window, timed against a bare digit-histogram scorer
+// GameSession and a fake window, timed against a bare digit-histogram scorer
 // doing the same count of scorings in the same run.
 
-#include "rules/game_rules.h"
+#include "rules/game_session.h"
 #include "tests/rules/fake_game_window.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <array>
@@ -34,10 +35,10 @@ struct RulesRun {
 RulesRun playEveryNumber(const QStringList& numbers)
 {
     RulesRun run;
-    GameData game;
-    FakeGameWindow window;
+    GameSession session;
+    GameData& game = session.Data();
+    FakeGameWindow window(session);
     window.SortLatestOnTop = false;
-    GameRules rules(game, window);
     QElapsedTimer timer;
     timer.start();
     for (const QString& own : numbers) {
@@ -48,14 +49,13 @@ RulesRun playEveryNumber(const QStringList& numbers)
         window.TextFromAdver.clear();
         window.Messages.clear();
         window.StatusHistory.clear();
-        window.TextMeNum = own;
-        rules.CompNewGame();
+        session.HideOwnNumber(own);   // the computer draws its number
         QString miss = game.NumAdver;
         for (QChar& c : miss)
             c = QChar(u'0' + (c.digitValue() + 1) % 10);
         while (game.GameState != 0 && game.MovesAdver <= 11) {
             window.TextSetNum = miss;
-            rules.SubmitGuess();
+            window.PressCommandSet();
             run.wrongLength += game.MoveAdver.size() != 4;
         }
         run.exchanges += game.MovesAdver;
@@ -100,8 +100,9 @@ qint64 baseline(const QStringList& numbers, long long scorings, long long& check
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);   // the fake window's boxes run an event loop
     QStringList numbers;
     for (int v = 0; v < kNumbers; ++v)
         numbers << fourDigits(v);
@@ -117,7 +118,7 @@ int main()
     }
 
     std::printf("rules_bench: computer opponent vs every 4-digit number (%d games, best of %d)\n", kNumbers, kRounds);
-    std::printf("  whole games through GameRules: %.1f ms, %lld exchanges\n", bestRules / 1e6, last.exchanges);
+    std::printf("  whole games through GameSession: %.1f ms, %lld exchanges\n", bestRules / 1e6, last.exchanges);
     std::printf("  bare histogram scorer, %lld scorings: %.1f ms (checksum %lld)\n", last.exchanges * 3, bestBase / 1e6,
                 checksum % 1000);
     std::printf("  ratio rules / baseline: %.1f\n", double(bestRules) / double(std::max<qint64>(bestBase, 1)));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The strong computer opponent: guesses per number for every length, the four ways of
 // judging a guess side by side, and the time of each move on the user's path (the
-// player's guess and the computer's reply through GameRules) against one bare scan of
+// player's guess and the computer's reply through GameSession) against one bare scan of
 // every number of the length, which a move must never need.
 //
 //   strong_opponent_bench          every number of 1 to 4 digits, a sample of 5 to 8
@@ -92,7 +92,7 @@ struct PathRun {
     std::vector<qint64> moveNs;   // each exchange: the player's guess and the computer's reply
 };
 
-// Whole games through GameRules, as the window plays them.
+// Whole games through GameSession, as the window plays them.
 PathRun PlayOnUsersPath(int length, int games, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -103,7 +103,7 @@ PathRun PlayOnUsersPath(int length, int games, unsigned seed)
         table.Play(RandomNumber(random, length), [&] {
             QElapsedTimer t;
             t.start();
-            table.rules.SubmitGuess();
+            table.window.PressCommandSet();
             run.moveNs.push_back(t.nsecsElapsed());
         });
         ++run.byGuesses[game.MovesAdver];
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
     }
     std::printf("    slowest guess among all of them: %.2f ms\n", slowestTree / 1e6);
 
-    std::printf("  whole games on the user's path (GameRules), random numbers from a fixed seed%s:\n",
+    std::printf("  whole games on the user's path (GameSession), random numbers from a fixed seed%s:\n",
                 full ? " (--full)" : "");
     const int samples[] = {0, 10, 100, 1000, full ? 5000 : 1000, full ? 2000 : 600, full ? 1000 : 300,
                            full ? 800 : 200, full ? 500 : 150};

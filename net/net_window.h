@@ -3,16 +3,17 @@
 
 #include <QString>
 
-// The frames that network play shows, hides, centres or names.
+// The frames that the set-up shows, hides, centres or names.
 enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, FrameGameNew, ...
 
 // The buttons that can be the window's default (Enter) button; None while the chat box has the
 // focus, so that Enter there is a line break.
 enum class DefaultCommand { None, CommandConnection, CommandGameNew, CommandSet };
 
-// The control properties that network set-up, receipt and chat read and write, beyond those of
-// GameWindow (status line, guess box, move logs, CommandSet, role, message boxes). The main
-// window implements both; tests implement them with plain fields.
+// The controls of the set-up: the frames it shows, hides and centres, the boxes it reads and
+// the buttons it makes the default. The game itself reaches the window through the signals
+// of GameSession and the chat's. The main window implements it; tests implement it with
+// plain fields.
 //
 // "Visible" means shown on screen: the control, every frame around it and the window.
 // Setters change the value only: they never raise the box's own change handler, so the
@@ -57,11 +58,4 @@ public:
     virtual void SetTextGameNewText(const QString& text) = 0;
     virtual bool TextGameNewVisible() const = 0;
     virtual void FocusTextGameNew() = 0;
-    virtual void SetTextMeNumText(const QString& text) = 0;
-
-    // FrameChat. Texts are the logical ones, line breaks as CR LF; the caret is a position in them.
-    virtual QString TextMessageFromMeText() const = 0;
-    virtual void SetTextMessageFromMeText(const QString& text) = 0;
-    virtual void SetTextMessageFromAdverText(const QString& text) = 0;
-    virtual void SetTextMessageFromAdverCaret(int position) = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/wire_receiver.h"
 
+#include "net/whole_number.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -36,36 +38,6 @@ bool TagPrefixAt(QStringView s, qsizetype pos)
 }
 
 int DigitsFor(qint16 lenOfNum) { return lenOfNum >= 1 && lenOfNum <= 8 ? lenOfNum : -1; }
-
-// The characters after CCC that the number read of the set-up takes: blanks anywhere, a sign
-// at the start or after the exponent, digits, one point, one exponent after a digit. Returns
-// the run's length; `open` tells whether the run reaches the end of s with no digit yet.
-qsizetype NumberRun(QStringView s, bool& open)
-{
-    bool digits = false, point = false, exponent = false;
-    QChar last;
-    qsizetype i = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
-            continue;
-        if (IsDigit(c))
-            digits = true;
-        else if ((c == u'+' || c == u'-') && (last.isNull() || last == u'e'))
-            ;
-        else if (c == u'.' && !point && !exponent)
-            point = true;
-        else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && digits && !exponent) {
-            exponent = true;
-            last = u'e';
-            continue;
-        } else
-            break;
-        last = c;
-    }
-    open = i == s.size() && !digits;
-    return i;
-}
 
 qsizetype FindTag(QStringView s)
 {
@@ -539,7 +511,7 @@ std::optional<WireMessage> WireReceiver::Next(const WireExpect& expect)
 
         if (*kind == WireMessage::Ccc) {
             bool open = false;
-            const qsizetype run = NumberRun(QStringView(buf).mid(3), open);
+            const qsizetype run = WholeNumberRun(QStringView(buf).mid(3), open);
             if (open && run <= MaxCccRun)
                 return std::nullopt;               // the number is still on its way
             if (run > MaxCccRun) {

@@ -86,7 +86,6 @@ public:
     std::optional<WireMessage> Next(const WireExpect& expect);
 
     void Reset();
-    qsizetype Buffered() const { return buf.size() + run.size(); }
 
     // Whether "TTT" + chat, sent after "TTT" + previous (which the peer shows, or which may
     // merge with it, after beforePrevious), reads at a peer of ours that expects what `peer`

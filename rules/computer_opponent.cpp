@@ -2,11 +2,13 @@
 // The computer opponent: tries the ten digits in random order, keeps the digits
 // it has found at the front of its guesses, and plays the player's number once
 // the found digits fill every place.
-#include "rules/game_rules.h"
+#include "rules/computer_opponent.h"
+#include "rules/game_session.h"
 #include "rules/scoring.h"
 
-void GameRules::CompNewGame()
+void ComputerOpponent::CompNewGame()
 {
+    GameData& g = s.Data();
     g.NumAdver.clear();
     for (qint16 i = 0; i < g.LenOfNum; ++i)
         g.NumAdver += QString::number(RandomInt(0, 9));
@@ -16,14 +18,15 @@ void GameRules::CompNewGame()
     strong.NewGame(g.LenOfNum);
 }
 
-QString GameRules::CompMove()
+QString ComputerOpponent::CompMove()
 {
+    GameData& g = s.Data();
     if (gameStrength == CompStrength::Strong) {
         // It learns the answer to its previous guess as the log shows it, and nothing more.
         if (!g.CompLastMove.isEmpty()) {
             qint16 p = 0;
             qint16 m = 0;
-            ScoreMove(w.TextMeNumText(), g.CompLastMove, p, m);
+            ScoreMove(s.OwnNumber(), g.CompLastMove, p, m);
             strong.Answer(g.CompLastMove, p, m);
         }
         g.CompLastMove = strong.NextGuess();
@@ -40,7 +43,7 @@ QString GameRules::CompMove()
     if (g.CompLastMove.isEmpty()) {
         guess = d.repeated(n);
     } else {
-        const QString own = w.TextMeNumText();
+        const QString own = s.OwnNumber();
         qint16 p = 0;
         qint16 m = 0;
         // Only the sum matters: the digits found so far, with multiplicity.
@@ -55,4 +58,10 @@ QString GameRules::CompMove()
         g.CompDigits.remove(d);
     g.CompLastMove = guess;
     return guess;
+}
+
+void ComputerOpponent::GuessLogged(GameSession& session)
+{
+    session.RecordAdverMove(CompMove());
+    session.EvaluateGameEnd(Opponent::Computer);
 }

@@ -4,6 +4,7 @@
 #include "net/discovery.h"
 #include "net/net_play.h"
 #include "net/network_presence.h"
+#include "net/peer_link.h"
 #include "net/winsock.h"
 #include "support/colors.h"
 #include "support/form_about.h"
@@ -138,7 +139,7 @@ void SetTextColor(QWidget* box, const QColor& color)
 } // namespace
 
 FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
-    : QMainWindow(parent), id(identity), rules(game, *this), settings(identity)
+    : QMainWindow(parent), id(identity), settings(identity)
 {
     Q_INIT_RESOURCE(ui_resources);
     setObjectName(QStringLiteral("FormMain"));
@@ -150,10 +151,12 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     setFont(LayoutFont(8.25, false));
 
-    winsock = new Winsock(this);
-    winsock->setObjectName(QStringLiteral("Winsock"));
+    link = new PeerLink(this);
+    link->Socket().setObjectName(QStringLiteral("Winsock"));
     // Before the controls: selecting a role while they are built already runs its handler.
-    net = new NetPlay(game, rules, *winsock, *this, *this, this);
+    net = new NetPlay(session, *link, *this, this);
+    ShowGame();
+    ShowChat();
 
     BuildMenus();
     SetUpMenuAccess(this);
@@ -165,9 +168,10 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     // Servers on the local network: a listening one announces itself until a client comes or
     // it stops; the client's address box offers those it sees.
-    connect(winsock, &Winsock::ListeningChanged, this, [this](bool listening) {
+    connect(&link->Socket(), &Winsock::ListeningChanged, this, [this](bool listening) {
         if (discovery && listening)
-            discovery->StartAnnouncing({QSysInfo::machineHostName(), quint16(winsock->LocalPort()), game.LenOfNum,
+            discovery->StartAnnouncing({QSysInfo::machineHostName(), quint16(link->Socket().LocalPort()),
+                                        session.Data().LenOfNum,
                                         QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision), {}});
         else if (discovery)
             discovery->StopAnnouncing();
@@ -178,7 +182,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     // question and the settings would be skipped.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const bool mayAsk = game.GameState != 0 && manager.allowsInteraction();
+            const bool mayAsk = session.Data().GameState != 0 && manager.allowsInteraction();
             if (!SessionEnding(mayAsk))
                 manager.cancel();
             if (mayAsk)
@@ -194,11 +198,16 @@ FormMain::~FormMain()
     // this window may run.
     if (frames)
         disconnect(frames->TextMessageFromMe, nullptr, this, nullptr);
-    disconnect(winsock, &Winsock::ListeningChanged, this, nullptr);
+    disconnect(&link->Socket(), &Winsock::ListeningChanged, this, nullptr);
     // Announcing stops; the list goes while its box still exists.
     SetDiscovery(nullptr);
     delete serverList;
     serverList = nullptr;
+    // Network play works on the session, which goes before the window's children do.
+    delete net;
+    net = nullptr;
+    delete link;
+    link = nullptr;
 }
 
 void FormMain::SetMessageBoxHandler(MsgBoxHandler handler)
@@ -468,6 +477,7 @@ void FormMain::BuildFrames()
 void FormMain::Load()
 {
     SetOuterWidth(ComputerGameWidth);
+    GameData& game = session.Data();
     game.GameState = 0;
     std::copy(ColorValues.begin(), ColorValues.end(), game.ColorTable.begin());
 
@@ -487,12 +497,13 @@ void FormMain::Load()
     MnuViewSort1[1]->setChecked(!r.SortStep);
     // For the frames' controls, which take them when built.
     frameSettings = {r.TextIPAdver, r.TextLenOfNum, r.OptionServer};
+    session.SetClient(!r.OptionServer);
 
     const int opponent = record.Read().Opponent;
     MnuGameLevel1[opponent]->setChecked(true);
-    rules.SetCompStrength(CompStrength(opponent));
+    session.Computer().SetCompStrength(CompStrength(opponent));
     // Written as it happens, before any box of the game's end: a crash loses nothing.
-    rules.SetComputerGameListener([this](const ComputerGameEvent& e) {
+    connect(&session, &GameSession::ComputerGame, this, [this](const ComputerGameEvent& e) {
         RecordEvent event = RecordEvent::Started;
         switch (e.kind) {
         case ComputerGameEvent::Started: break;
@@ -514,7 +525,7 @@ void FormMain::closeEvent(QCloseEvent* event)
     }
     // An end from outside (a signal) may come while the question is open: it has written
     // the settings already, and the window closes whatever the answer.
-    if (game.GameState != 0 && !ConfirmEndGame() && !unloaded) {
+    if (session.Data().GameState != 0 && !ConfirmEndGame() && !unloaded) {
         event->ignore();
         return;
     }
@@ -527,7 +538,7 @@ bool FormMain::SessionEnding(bool mayAsk)
 {
     if (unloaded)
         return true;
-    if (mayAsk && game.GameState != 0 && !ConfirmEndGame())
+    if (mayAsk && session.Data().GameState != 0 && !ConfirmEndGame())
         return false;
     Unload();
     close();
@@ -560,6 +571,7 @@ void FormMain::WriteSettingsAtExit()
 SettingsRecord FormMain::SettingsNow()
 {
     SettingsRecord r;
+    const GameData& game = session.Data();
     r.AppHelpFile = game.AppHelpFile;
     r.ValColorMe = game.ValColorMe;
     r.ValColorAdver = game.ValColorAdver;
@@ -599,7 +611,7 @@ void FormMain::MnuGameExit_Click()
 void FormMain::MnuGameLevel1_Click(int index)
 {
     // A game under way keeps its computer; the next one gets this one.
-    rules.SetCompStrength(CompStrength(index));
+    session.Computer().SetCompStrength(CompStrength(index));
     UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
 }
 
@@ -616,8 +628,8 @@ bool FormMain::ConfirmEndGame()
 {
     if (MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
-    winsock->Close();
-    game.GameState = 0;
+    link->Socket().Close();
+    session.Data().GameState = 0;
     return true;
 }
 
@@ -779,6 +791,7 @@ void FormMain::keyPressEvent(QKeyEvent* event)
 
 void FormMain::ApplyColors()
 {
+    const GameData& game = session.Data();
     if (game.ValColorMe >= 0 && game.ValColorMe <= 5)
         MnuViewMeColor1_Click(game.ValColorMe);
     if (game.ValColorAdver >= 0 && game.ValColorAdver <= 5)
@@ -787,12 +800,12 @@ void FormMain::ApplyColors()
 
 void FormMain::MnuViewMeColor1_Click(int index)
 {
-    ChooseColor(game.ValColorMe, MnuViewMeColor1, colorMe, index);
+    ChooseColor(session.Data().ValColorMe, MnuViewMeColor1, colorMe, index);
 }
 
 void FormMain::MnuViewAdverColor1_Click(int index)
 {
-    ChooseColor(game.ValColorAdver, MnuViewAdverColor1, colorAdver, index);
+    ChooseColor(session.Data().ValColorAdver, MnuViewAdverColor1, colorAdver, index);
 }
 
 void FormMain::ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index)
@@ -800,7 +813,7 @@ void FormMain::ChooseColor(qint16& field, const std::array<QAction*, 6>& items, 
     field = qint16(index);
     for (int k = 0; k < 6; ++k)
         items[k]->setChecked(k == index);
-    shown = game.ColorTable[index];
+    shown = session.Data().ColorTable[index];
     ShowColors();
 }
 
@@ -842,6 +855,7 @@ void FormMain::MnuViewSort1_Click(int index)
         if (index != 0)
             SetLogCaret(box, int(text.size()));
     };
+    const GameData& game = session.Data();
     rebuild(LogBox::FromMe, game.LogMe, game.MovesMe);
     rebuild(LogBox::FromAdver, game.LogAdver, game.MovesAdver);
 }
@@ -850,7 +864,7 @@ void FormMain::MnuViewSort1_Click(int index)
 
 void FormMain::MnuHelpShow_Click()
 {
-    const QString message = help.Show(game.AppHelpFile, id.Dir);
+    const QString message = help.Show(session.Data().AppHelpFile, id.Dir);
     if (!message.isEmpty())
         MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
 }
@@ -872,9 +886,10 @@ void FormMain::MnuGame_Click()
 void FormMain::MnuGameNewComp_Click()
 {
     GameFrames& f = Frames();
+    GameData& game = session.Data();
     if (game.GameState != 0 && f.FrameGameNew->isHidden() && !ConfirmEndGame())
         return;
-    net->ComputerGameStarting();
+    net->SetUp().ComputerGameStarting();
     SetOuterWidth(ComputerGameWidth);
     setWindowTitle(AppTitle());
     LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
@@ -893,12 +908,7 @@ void FormMain::MnuGameNewComp_Click()
     SetDefaultButton(f.CommandGameNew);
     f.TextGameNew->SetMaxLength(8);
     f.TextGameNew->clear();
-    f.TextSetNum->clear();
-    f.TextSetNum->setReadOnly(false);
-    f.TextMeNum->clear();
-    f.TextFromMe->SetText(QString());
-    f.TextFromAdver->SetText(QString());
-    game.GameState = 1;
+    session.NewBoard(1);
     f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
     f.FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
     FocusIfVisible(f.TextGameNew);
@@ -909,6 +919,7 @@ void FormMain::CommandGameNew_Click()
 {
     GameFrames& f = Frames();
     const QString t = f.TextGameNew->text();
+    GameData& game = session.Data();
     if (t.isEmpty()) {
         FocusIfVisible(f.TextGameNew);
         return;
@@ -922,26 +933,24 @@ void FormMain::CommandGameNew_Click()
         return;
     }
     f.TextSetNum->SetMaxLength(game.LenOfNum);
-    f.TextMeNum->setText(t.trimmed());
-    if (game.GameState == 2)
-        rules.SendToAdver(QStringLiteral("NUM"), t);
+    // Shown in TextMeNum; the peer gets it, or the computer draws its own.
+    session.HideOwnNumber(t);
     f.FrameGameNew->hide();
     f.FrameMe->show();
     f.FrameAdver->show();
-    f.CommandSet->setEnabled(true);
+    session.SetMyMove(true);
     SetDefaultButton(f.CommandSet);
     setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
                    + CountWord(game.LenOfNum));
     if (game.GameState == 1) {
         LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
-        rules.CompNewGame();
     } else if (game.GameState == 2) {
         f.FrameChat->show();
-        if (f.OptionServer[0]->isChecked()) {
+        if (!session.IsClient()) {
             LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
         } else {
             LabelStatus[0]->setText(QStringLiteral("Ход соперника"));
-            f.CommandSet->setEnabled(false);
+            session.SetMyMove(false);
         }
         net->GameNewStarted();
     }
@@ -959,7 +968,8 @@ void FormMain::TextGameNew_Change()
 
 void FormMain::CommandSet_Click()
 {
-    rules.SubmitGuess();
+    if (session.SubmitGuess(Frames().TextSetNum->text()))
+        FocusIfVisible(Frames().TextSetNum);
 }
 
 // ---- Network play ----
@@ -967,35 +977,37 @@ void FormMain::CommandSet_Click()
 
 void FormMain::OptionServer_Click(int index)
 {
-    net->OptionServerClick(index);
+    session.SetClient(index == 1);
+    net->SetUp().OptionServerClick(index);
 }
 
+// Enter in the chat box is a line break.
 void FormMain::TextMessageFromMe_GotFocus()
 {
-    net->TextMessageFromMeGotFocus();
+    SetDefaultButton(nullptr);
 }
 
 void FormMain::TextMessageFromMe_LostFocus()
 {
-    net->TextMessageFromMeLostFocus();
+    SetDefaultButton(Frames().CommandSet);
 }
 
 void FormMain::MnuGameNewNet_Click()
 {
-    net->MnuGameNewNetClick();
+    net->SetUp().MnuGameNewNetClick();
     if (frames && frames->FrameNetParam->isVisible())
         AnnounceFrame(this, frames->FrameNetParam);
 }
 
 void FormMain::CommandConnection_Click()
 {
-    net->CommandConnectionClick();
+    net->SetUp().CommandConnectionClick();
 }
 
 void FormMain::TextMessageFromMe_Change()
 {
     if (!settingChat)
-        net->TextMessageFromMeChange();
+        net->Chat().OwnTextChanged(Frames().TextMessageFromMe->Text());
 }
 
 QGroupBox* FormMain::Frame(NetFrame frame) const
@@ -1128,73 +1140,61 @@ void FormMain::FocusTextGameNew()
     FocusIfVisible(Frames().TextGameNew);
 }
 
-void FormMain::SetTextMeNumText(const QString& text)
+// ---- What the game session and the chat say ----
+
+void FormMain::ShowGame()
 {
-    Frames().TextMeNum->setText(text);
+    connect(&session, &GameSession::StatusChanged, this, &FormMain::SetStatus);
+    connect(&session, &GameSession::MoveCounterChanged, this, [this](const QString& text) {
+        LabelStatus[1]->setText(text);
+    });
+    connect(&session, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
+        // At the bottom the caret goes to the end, so the box scrolls to the new line.
+        if (MnuViewSort1[0]->isChecked())
+            Log(box)->PrependText(line);
+        else
+            Log(box)->AppendText(line);
+    });
+    connect(&session, &GameSession::BoardCleared, this, [this] {
+        GameFrames& f = Frames();
+        f.TextSetNum->clear();
+        f.TextSetNum->setReadOnly(false);
+        f.TextMeNum->clear();
+        f.TextFromMe->SetText(QString());
+        f.TextFromAdver->SetText(QString());
+    });
+    connect(&session, &GameSession::OwnNumberChanged, this, [this](const QString& number) {
+        Frames().TextMeNum->setText(number);
+    });
+    connect(&session, &GameSession::GuessBoxCleared, this, [this] { Frames().TextSetNum->setText(QString()); });
+    connect(&session, &GameSession::TurnChanged, this, [this](bool myMove) { Frames().CommandSet->setEnabled(myMove); });
+    connect(&session, &GameSession::Revealed, this, [this](const QString& numAdver) {
+        Frames().TextSetNum->setText(numAdver);
+        Frames().TextSetNum->setReadOnly(true);
+    });
+    connect(&session, &GameSession::MessageDue, this, [this](const QString& text) { MsgBox(text); });
 }
 
-QString FormMain::TextMessageFromMeText() const
+void FormMain::ShowChat()
 {
-    return Frames().TextMessageFromMe->Text();
-}
-
-void FormMain::SetTextMessageFromMeText(const QString& text)
-{
-    settingChat = true;
-    Frames().TextMessageFromMe->SetText(text);
-    settingChat = false;
-}
-
-void FormMain::SetTextMessageFromAdverText(const QString& text)
-{
-    Frames().TextMessageFromAdver->SetText(text);
-}
-
-void FormMain::SetTextMessageFromAdverCaret(int position)
-{
-    Frames().TextMessageFromAdver->SetSelStart(position);
-}
-
-// ---- What the game rules read and write ----
-
-QString FormMain::TextSetNumText() const
-{
-    return Frames().TextSetNum->text();
-}
-
-void FormMain::SetTextSetNumText(const QString& text)
-{
-    Frames().TextSetNum->setText(text);
-}
-
-void FormMain::SetTextSetNumLocked(bool locked)
-{
-    Frames().TextSetNum->setReadOnly(locked);
-}
-
-bool FormMain::TextSetNumVisible() const
-{
-    return Frames().TextSetNum->isVisible();
-}
-
-void FormMain::FocusTextSetNum()
-{
-    FocusIfVisible(Frames().TextSetNum);
-}
-
-QString FormMain::TextMeNumText() const
-{
-    return Frames().TextMeNum->text();
+    NetChat& chat = net->Chat();
+    connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
+        Frames().FrameChat->setTitle(caption);
+    });
+    connect(&chat, &NetChat::OwnTextCleared, this, [this] {
+        settingChat = true;
+        Frames().TextMessageFromMe->SetText(QString());
+        settingChat = false;
+    });
+    connect(&chat, &NetChat::PeerTextChanged, this, [this](const QString& text) {
+        Frames().TextMessageFromAdver->SetText(text);
+        Frames().TextMessageFromAdver->SetSelStart(int(text.size()));
+    });
 }
 
 MultiLineTextBox* FormMain::Log(LogBox box) const
 {
     return box == LogBox::FromMe ? Frames().TextFromMe : Frames().TextFromAdver;
-}
-
-QString FormMain::LogText(LogBox box) const
-{
-    return Log(box)->Text();
 }
 
 void FormMain::SetLogText(LogBox box, const QString& text)
@@ -1207,63 +1207,10 @@ void FormMain::SetLogCaret(LogBox box, int position)
     Log(box)->SetSelStart(position);
 }
 
-void FormMain::PrependLogLine(LogBox box, const QString& line)
-{
-    Log(box)->PrependText(line);
-}
-
-void FormMain::AppendLogLine(LogBox box, const QString& line)
-{
-    Log(box)->AppendText(line);
-}
-
 void FormMain::SetStatus(const QString& text)
 {
     const bool news = text != LabelStatus[0]->text();
     LabelStatus[0]->setText(text);
     if (news)
         AnnounceConnectionStatus(this, text);
-}
-
-void FormMain::SetMoveCounter(const QString& text)
-{
-    LabelStatus[1]->setText(text);
-}
-
-bool FormMain::CommandSetEnabled() const
-{
-    return Frames().CommandSet->isEnabled();
-}
-
-void FormMain::SetCommandSetEnabled(bool enabled)
-{
-    Frames().CommandSet->setEnabled(enabled);
-}
-
-bool FormMain::LatestMoveOnTop() const
-{
-    return MnuViewSort1[0]->isChecked();
-}
-
-bool FormMain::IsClient() const
-{
-    return Frames().OptionServer[1]->isChecked();
-}
-
-int FormMain::SocketState() const
-{
-    return winsock->State();
-}
-
-void FormMain::SocketSend(const QString& text)
-{
-    if (net)
-        net->Send(text);
-    else
-        winsock->SendData(text);
-}
-
-void FormMain::ShowMessage(const QString& text)
-{
-    MsgBox(text);
 }

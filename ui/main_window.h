@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rules/game_data.h"
-#include "rules/game_rules.h"
-#include "rules/game_window.h"
+#include "rules/game_session.h"
 #include "net/net_window.h"
 #include "support/app_identity.h"
 #include "support/game_record.h"
@@ -23,19 +21,19 @@ class Discovery;
 class LineControl;
 class MultiLineTextBox;
 class NetPlay;
+class PeerLink;
 class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 class ServerList;
-class Winsock;
 
-// FormMain: the one main window of the program. It owns every control, all game state
-// and the socket, and hands the game rules the few control properties they use.
+// FormMain: the one main window of the program. It owns every control and shows what the
+// game session, the chat and the set-up say; it holds no game state of its own.
 // Control-array items are named Name_index (LabelStatus_0, MnuViewMeColor1_3).
-// Network play reaches the controls through NetWindow.
-class FormMain : public QMainWindow, public GameWindow, public NetWindow {
+// The network set-up reaches the controls through NetWindow.
+class FormMain : public QMainWindow, public NetWindow {
     Q_OBJECT
 public:
     explicit FormMain(const AppIdentity& identity = AppIdentity::Running(), QWidget* parent = nullptr);
@@ -48,7 +46,7 @@ public:
     // Finding games on the local network; not owned, nullptr (the start) for none.
     void SetDiscovery(Discovery* mechanism);
 
-    const GameData& Game() const { return game; }
+    const GameData& Game() const { return session.Data(); }
 
     // Every message box of the program goes through here.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
@@ -62,10 +60,11 @@ public:
     // as at unload, and no window is touched.
     void WriteSettingsAtExit();
     void ApplyColors();
+    // The status line's left label as the game sets it; a new text is announced.
+    void SetStatus(const QString& text);
 
     // The outer width, frame included; the client area is this less the real frame.
     void SetOuterWidth(int twips);
-    int OuterWidth() const { return outerWidthTwips; }
     int ClientWidthPx() const;
     int ClientHeightPx() const;
 
@@ -73,28 +72,6 @@ public:
     void SetDefaultButton(QPushButton* button);
     QPushButton* DefaultButton() const { return defaultButton; }
     QPushButton* CancelButton() const { return cancelButton; }
-
-    // GameWindow
-    QString TextSetNumText() const override;
-    void SetTextSetNumText(const QString& text) override;
-    void SetTextSetNumLocked(bool locked) override;
-    bool TextSetNumVisible() const override;
-    void FocusTextSetNum() override;
-    QString TextMeNumText() const override;
-    QString LogText(LogBox box) const override;
-    void SetLogText(LogBox box, const QString& text) override;
-    void SetLogCaret(LogBox box, int position) override;
-    void PrependLogLine(LogBox box, const QString& line) override;
-    void AppendLogLine(LogBox box, const QString& line) override;
-    void SetStatus(const QString& text) override;
-    void SetMoveCounter(const QString& text) override;
-    bool CommandSetEnabled() const override;
-    void SetCommandSetEnabled(bool enabled) override;
-    bool LatestMoveOnTop() const override;
-    bool IsClient() const override;
-    int SocketState() const override;
-    void SocketSend(const QString& text) override;
-    void ShowMessage(const QString& text) override;
 
     // NetWindow
     void SetOuterWidthTwips(int twips) override;
@@ -120,11 +97,6 @@ public:
     void SetTextGameNewText(const QString& text) override;
     bool TextGameNewVisible() const override;
     void FocusTextGameNew() override;
-    void SetTextMeNumText(const QString& text) override;
-    QString TextMessageFromMeText() const override;
-    void SetTextMessageFromMeText(const QString& text) override;
-    void SetTextMessageFromAdverText(const QString& text) override;
-    void SetTextMessageFromAdverCaret(int position) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -172,6 +144,9 @@ private:
     void CommandConnection_Click();
     void TextMessageFromMe_Change();
     QGroupBox* Frame(NetFrame frame) const;
+    // What the game session and the chat say, shown.
+    void ShowGame();
+    void ShowChat();
 
     void StatusLayout();
     void CentreFrame(QGroupBox* frame);
@@ -181,10 +156,11 @@ private:
     void ShowColors();
     void ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index);
     MultiLineTextBox* Log(LogBox box) const;
+    void SetLogText(LogBox box, const QString& text);
+    void SetLogCaret(LogBox box, int position);
 
     AppIdentity id;
-    GameData game;
-    GameRules rules;
+    GameSession session;
     SettingsFile settings;
     GameRecordFile record{settings};   // the opponent chosen and the games against the computer
     DesktopShell desktopShell;
@@ -206,7 +182,7 @@ private:
     quint32 colorMe = 0x00008000;     // the colour value each group shows
     quint32 colorAdver = 0x00FF0000;
 
-    Winsock* winsock = nullptr;
+    PeerLink* link = nullptr;
     NetPlay* net = nullptr;
     bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
     QPointer<Discovery> discovery;

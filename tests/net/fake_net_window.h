@@ -1,24 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window as network play sees it: the rules' fake for the GameWindow half and plain
-// fields for the NetWindow half. With a Winsock attached, the guarded send of the rules goes
-// to that socket (through the network play's ordered send, as in the window), so two of these
-// can play each other over loopback.
+// The main window as network play sees it: the session's fake for the game and plain fields
+// for the set-up's NetWindow and the chat. Attached to a NetPlay, it shows the chat as the
+// window does.
 
 #include "net/net_play.h"
 #include "net/net_window.h"
-#include "net/winsock.h"
 #include "tests/rules/fake_game_window.h"
 
-#include <QEventLoop>
 #include <QMap>
-#include <QTimer>
 #include <functional>
 
 class FakeNetWindow : public FakeGameWindow, public NetWindow {
 public:
-    NetPlay* Net = nullptr;
+    explicit FakeNetWindow(GameSession& session) : FakeGameWindow(session) { BoxOpenMs = 20; }
+
+    // The chat shown as the window shows it.
+    void Attach(NetChat& chat)
+    {
+        connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
+            FrameCaptions[NetFrame::Chat] = caption;
+        });
+        connect(&chat, &NetChat::OwnTextCleared, this, [this] { TextMessageFromMe.clear(); });
+        connect(&chat, &NetChat::PeerTextChanged, this, [this](const QString& text) {
+            TextMessageFromAdver = text;
+            CaretMessageFromAdver = int(text.size());
+        });
+    }
     bool WindowShown = true;
     bool ConfirmAnswer = true;
     int ConfirmAsked = 0;
@@ -48,8 +57,6 @@ public:
     QString TextMessageFromAdver;
     int CaretMessageFromAdver = 0;
 
-    Winsock* Socket = nullptr;
-    int BoxOpenMs = 20;  // how long each message box stays open
 
     bool ConfirmEndGame() override
     {
@@ -85,34 +92,8 @@ public:
         const bool emptied = !TextGameNew.isEmpty() && text.isEmpty();
         TextGameNew = text;
         if (emptied)
-            SetStatus(QStringLiteral("Загадайте число"));  // the box's own hint
+            ShowStatus(QStringLiteral("Загадайте число"));  // the box's own hint
     }
     bool TextGameNewVisible() const override { return FrameVisible(NetFrame::GameNew); }
     void FocusTextGameNew() override { Focus << QStringLiteral("TextGameNew"); }
-    void SetTextMeNumText(const QString& text) override { TextMeNum = text; }
-
-    QString TextMessageFromMeText() const override { return TextMessageFromMe; }
-    void SetTextMessageFromMeText(const QString& text) override { TextMessageFromMe = text; }
-    void SetTextMessageFromAdverText(const QString& text) override { TextMessageFromAdver = text; }
-    void SetTextMessageFromAdverCaret(int position) override { CaretMessageFromAdver = position; }
-
-    // As a real box: recorded, then open for a while with a nested event loop running, so the
-    // socket's events go on behind it.
-    void ShowMessage(const QString& text) override
-    {
-        FakeGameWindow::ShowMessage(text);
-        QEventLoop loop;
-        QTimer::singleShot(BoxOpenMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    int SocketState() const override { return Socket ? Socket->State() : SocketStateValue; }
-    void SocketSend(const QString& text) override
-    {
-        Sent << text;
-        if (Net)
-            Net->Send(text);
-        else if (Socket)
-            Socket->SendData(text);
-    }
 };

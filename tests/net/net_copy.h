@@ -1,41 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// One copy of the program as network play sees it: game state, rules, socket and a window,
-// wired as the real window wires them. No test macros, so benchmarks use it too.
+// One copy of the program as network play sees it: a game session, the connection, network
+// play and a window, wired as the real window wires them. No test macros, so benchmarks use
+// it too.
 
 #include "net/net_play.h"
 #include "tests/net/fake_net_window.h"
 
+// The real connection, with a record of every message it writes.
+class RecordingLink : public PeerLink {
+public:
+    explicit RecordingLink(QStringList& into) : sent(into) {}
+
+protected:
+    void Write(const QString& message) override
+    {
+        sent << message;
+        PeerLink::Write(message);
+    }
+
+private:
+    QStringList& sent;
+};
+
 template <class Window = FakeNetWindow>
 struct NetCopy {
-    GameData g;
-    Window w;
-    GameRules rules{g, w};
-    Winsock sock;
-    NetPlay net{g, rules, sock, w, w};
+    GameSession session;
+    GameData& g = session.Data();
+    Window w{session};
+    RecordingLink link{w.Sent};
+    Winsock& sock = link.Socket();
+    NetPlay net{session, link, w};
 
     NetCopy(bool server, qint32 port)
     {
         g.LocalPortNum = port;
-        w.Client = !server;
+        session.SetClient(!server);
         w.ServerFieldsShown = server;
         w.TextIPAdver = QStringLiteral("127.0.0.1");
-        w.Socket = &sock;
-        if constexpr (requires { w.Net; })
-            w.Net = &net;
+        w.Attach(net.Chat());
     }
 
     // "Соединение..." from a fresh set-up.
     void Connect()
     {
-        net.MnuGameNewNetClick();
-        net.CommandConnectionClick();
+        net.SetUp().MnuGameNewNetClick();
+        net.SetUp().CommandConnectionClick();
     }
 
     void TypeChat(const QString& text)
     {
         w.TextMessageFromMe = text;
-        net.TextMessageFromMeChange();
+        net.Chat().OwnTextChanged(text);
     }
 };

@@ -203,7 +203,7 @@ void NetGameTest::peerCloses()
     QCOMPARE(client.g.GameState, qint16(2));
     QVERIFY(client.sock.State() != Winsock::sckConnected);
     // Later sends turn into the same status text.
-    client.w.SetStatus(u"x"_qs);
+    client.w.ShowStatus(u"x"_qs);
     client.TypeChat(u"?"_qs);
     QCOMPARE(client.w.Status, kNotConnected);
     // "Соединение..." while connected closes the connection first; the peer sees it.
@@ -225,7 +225,7 @@ void NetGameTest::serverWaitsForClientNumber()
         return;
     server.HideNumber(u"1234"_qs);
     QVERIFY(!server.w.CommandSetIsEnabled);
-    QCOMPARE(server.w.Status, NetPlay::WaitingForNumberText());
+    QCOMPARE(server.w.Status, NetTexts::WaitingForNumber());
     client.HideNumber(u"5678"_qs);
     QTRY_VERIFY(server.w.CommandSetIsEnabled);
     QCOMPARE(server.w.Status, u"Ваш ход"_qs);
@@ -280,7 +280,7 @@ void NetGameTest::guessesCountOnlyInTurn()
     QTest::qWait(100);
     QCOMPARE(server.g.MovesAdver, qint16(0));
     QVERIFY(!server.w.CommandSetIsEnabled);
-    QCOMPARE(server.w.Status, NetPlay::WaitingForNumberText());
+    QCOMPARE(server.w.Status, NetTexts::WaitingForNumber());
     raw.write("NUM5678");
     QTRY_VERIFY(server.w.CommandSetIsEnabled);
     raw.write("NNN1111");  // still the server's move

@@ -71,7 +71,6 @@ private slots:
     void failedAttemptReopensSetUp();
     void addressForms_data();
     void addressForms();
-    void chatFocusAndDefaultButton();
 };
 
 void NetPlayTest::openSetUp_data()
@@ -88,7 +87,8 @@ void NetPlayTest::openSetUp()
     QFETCH(QString, chat);
     NetSide side(server, FreePort());
     side.w.TextIPAdver = u"10.0.0.7"_qs;
-    side.w.TextMessageFromMe = chat;
+    if (!chat.isEmpty())
+        side.TypeChat(chat);
     side.w.TextMessageFromAdver = u"старое"_qs;
     side.w.MoveCounter = u"Ходов: 3 "_qs;
     side.g.MovesMe = side.g.MovesAdver = 3;
@@ -96,7 +96,7 @@ void NetPlayTest::openSetUp()
         side.w.Frames[f] = true;
     side.g.GameState = 0;
 
-    side.net.MnuGameNewNetClick();
+    side.net.SetUp().MnuGameNewNetClick();
 
     QCOMPARE(side.w.ConfirmAsked, 0);
     QCOMPARE(side.w.OuterWidthTwips, 9660);
@@ -141,11 +141,11 @@ void NetPlayTest::openSetUpWhileGameRuns()
     side.w.Frames[shown] = true;
     side.w.ConfirmAnswer = answer;
     side.w.Status = u"Ваш ход"_qs;
-    side.net.CommandConnectionClick();  // listening, so that Yes has something to close
+    side.net.SetUp().CommandConnectionClick();  // listening, so that Yes has something to close
     side.w.Frames[shown] = true;
     side.w.Status = u"Ваш ход"_qs;
 
-    side.net.MnuGameNewNetClick();
+    side.net.SetUp().MnuGameNewNetClick();
 
     QCOMPARE(side.w.ConfirmAsked, asked);
     const bool opened = asked == 0 || answer;
@@ -157,19 +157,19 @@ void NetPlayTest::openSetUpWhileGameRuns()
 void NetPlayTest::roleButtons()
 {
     NetSide side(true, FreePort());
-    side.net.MnuGameNewNetClick();
+    side.net.SetUp().MnuGameNewNetClick();
     side.w.Focus.clear();
-    side.w.Client = true;
-    side.net.OptionServerClick(1);
+    side.session.SetClient(true);
+    side.net.SetUp().OptionServerClick(1);
     QVERIFY(!side.w.ServerFieldsShown);
-    side.w.Client = false;
-    side.net.OptionServerClick(0);
+    side.session.SetClient(false);
+    side.net.SetUp().OptionServerClick(0);
     QVERIFY(side.w.ServerFieldsShown);
     QCOMPARE(side.w.Focus, (QStringList{u"TextIPAdver"_qs, u"TextLenOfNum"_qs}));
     // Hidden frame: the role changes, the focus does not move.
     side.w.Frames[NetFrame::NetParam] = false;
-    side.w.Client = true;
-    side.net.OptionServerClick(1);
+    side.session.SetClient(true);
+    side.net.SetUp().OptionServerClick(1);
     QCOMPARE(side.w.Focus.size(), 2);
     QCOMPARE(side.w.Status, u"Настройка игры по сети"_qs);
 }
@@ -201,10 +201,10 @@ void NetPlayTest::serverLength()
     QFETCH(int, lenOfNum);
     const qint32 port = FreePort();
     NetSide side(true, port);
-    side.net.MnuGameNewNetClick();
+    side.net.SetUp().MnuGameNewNetClick();
     side.w.TextLenOfNum = text;
     side.w.Focus.clear();
-    side.net.CommandConnectionClick();
+    side.net.SetUp().CommandConnectionClick();
     QCOMPARE(side.g.LenOfNum, qint16(lenOfNum));
     const bool valid = lenOfNum >= 1 && lenOfNum <= 8;
     QCOMPARE(side.w.Messages, valid ? QStringList() : QStringList{kLenMessage});
@@ -220,9 +220,9 @@ void NetPlayTest::emptyPeerAddress()
 {
     NetSide side(false, FreePort());
     side.w.TextIPAdver.clear();
-    side.net.MnuGameNewNetClick();
+    side.net.SetUp().MnuGameNewNetClick();
     side.w.Focus.clear();
-    side.net.CommandConnectionClick();
+    side.net.SetUp().CommandConnectionClick();
     QCOMPARE(side.w.Messages, QStringList{kIPMessage});
     QCOMPARE(side.w.Focus, QStringList{u"TextIPAdver"_qs});
     QCOMPARE(side.sock.State(), int(Winsock::sckClosed));
@@ -270,8 +270,8 @@ void NetPlayTest::serverPressedTwiceListensAgain()
 {
     NetSide server(true, FreePort());
     server.Connect();
-    server.net.MnuGameNewNetClick();
-    server.net.CommandConnectionClick();
+    server.net.SetUp().MnuGameNewNetClick();
+    server.net.SetUp().CommandConnectionClick();
     QCOMPARE(server.w.Messages, QStringList());
     QCOMPARE(server.sock.State(), int(Winsock::sckListening));
     NetSide client(false, server.g.LocalPortNum);
@@ -284,7 +284,7 @@ void NetPlayTest::requestWhileClientIsNotAccepted()
 {
     NetSide side(true, FreePort());
     side.Connect();
-    side.w.Client = true;  // the user switched the role after listening
+    side.session.SetClient(true);  // the user switched the role after listening
     QSignalSpy requests(&side.sock, &Winsock::ConnectionRequest);
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, quint16(side.g.LocalPortNum));
@@ -339,7 +339,7 @@ void NetPlayTest::failedAttemptReopensSetUp()
     client.Connect();
     QCOMPARE(client.w.Status, u"Попытка установить соединение..."_qs);
     QVERIFY(!client.w.Frames[NetFrame::NetParam]);
-    QTRY_COMPARE(client.w.Status, NetPlay::ConnectFailureText(Winsock::ConnectFailure::Refused));
+    QTRY_COMPARE(client.w.Status, NetTexts::ConnectFailure(Winsock::ConnectFailure::Refused));
     QVERIFY(client.w.Frames[NetFrame::NetParam]);
     QCOMPARE(client.w.Default, DefaultCommand::CommandConnection);
     QCOMPARE(client.w.Focus.last(), u"TextIPAdver"_qs);
@@ -347,7 +347,7 @@ void NetPlayTest::failedAttemptReopensSetUp()
     // Retrying at once reaches a server that has come up meanwhile.
     NetSide server(true, client.g.LocalPortNum);
     server.Connect();
-    client.net.CommandConnectionClick();
+    client.net.SetUp().CommandConnectionClick();
     QTRY_COMPARE(client.g.GameState, qint16(2));
 
     // A user who moved on while the attempt was running is left alone.
@@ -381,16 +381,6 @@ void NetPlayTest::addressForms()
     QVERIFY(client.sock.State() == Winsock::sckResolvingHost || client.sock.State() == Winsock::sckConnecting);
     QTRY_COMPARE(client.g.GameState, qint16(2));
     QCOMPARE(client.sock.State(), int(Winsock::sckConnected));
-}
-
-void NetPlayTest::chatFocusAndDefaultButton()
-{
-    NetSide side(true, FreePort());
-    side.w.Default = DefaultCommand::CommandSet;
-    side.net.TextMessageFromMeGotFocus();
-    QCOMPARE(side.w.Default, DefaultCommand::None);
-    side.net.TextMessageFromMeLostFocus();
-    QCOMPARE(side.w.Default, DefaultCommand::CommandSet);
 }
 
 QTEST_GUILESS_MAIN(NetPlayTest)

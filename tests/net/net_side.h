@@ -31,17 +31,16 @@ struct NetSide : NetCopy<> {
     void HideNumber(const QString& number)
     {
         QCOMPARE(number.size(), g.LenOfNum);
-        w.TextMeNum = number;
-        rules.SendToAdver(QStringLiteral("NUM"), number);
+        session.HideOwnNumber(number);
         w.Frames[NetFrame::GameNew] = false;
         w.Frames[NetFrame::Me] = w.Frames[NetFrame::Adver] = w.Frames[NetFrame::Chat] = true;
-        w.CommandSetIsEnabled = true;
+        session.SetMyMove(true);
         w.Default = DefaultCommand::CommandSet;
-        if (w.Client) {
-            w.SetStatus(QStringLiteral("Ход соперника"));
-            w.CommandSetIsEnabled = false;
+        if (session.IsClient()) {
+            w.ShowStatus(QStringLiteral("Ход соперника"));
+            session.SetMyMove(false);
         } else {
-            w.SetStatus(QStringLiteral("Ваш ход"));
+            w.ShowStatus(QStringLiteral("Ваш ход"));
         }
         net.GameNewStarted();
     }
@@ -51,7 +50,7 @@ struct NetSide : NetCopy<> {
     {
         QVERIFY2(w.CommandSetIsEnabled, qPrintable(w.Status));
         w.TextSetNum = guess;
-        rules.SubmitGuess();
+        w.PressCommandSet();
     }
 };
 

@@ -114,7 +114,7 @@ void TwoWindowsTest::wholeGame()
 
     // The server hides its number first: it waits for the client's before it may guess.
     server.HideNumber(u"4071"_qs);
-    QCOMPARE(server.Status(), NetPlay::WaitingForNumberText());
+    QCOMPARE(server.Status(), NetTexts::WaitingForNumber());
     QVERIFY(!server.Get<QPushButton>("CommandSet")->isEnabled());
     client.HideNumber(u"0295"_qs);
     QCOMPARE(client.Status(), u"Ход соперника"_qs);
@@ -171,7 +171,7 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
     QApplication::clipboard()->setText(u"yNUM0000"_qs);
     QTest::keyClick(client.Chat(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(client.Chat()->Text(), u"xyNUM0000"_qs);
-    QCOMPARE(client.Get<QGroupBox>("FrameChat")->title(), NetPlay::ChatWaitingCaption());
+    QCOMPARE(client.Get<QGroupBox>("FrameChat")->title(), NetTexts::ChatWaitingCaption());
     QTest::qWait(300);
     QCOMPARE(server.Received()->Text(), u"x"_qs);
     client.HideNumber(u"0295"_qs);
@@ -418,7 +418,7 @@ void TwoWindowsTest::failedAttemptReopensSetUp()
     const qint32 port = FreeLoopbackPort();  // nobody listens there yet
     Copy client(false, port);
     client.Connect();
-    QTRY_COMPARE(client.Status(), NetPlay::ConnectFailureText(Winsock::ConnectFailure::Refused));
+    QTRY_COMPARE(client.Status(), NetTexts::ConnectFailure(Winsock::ConnectFailure::Refused));
     QVERIFY(client.Shown("FrameNetParam"));
     Copy server(true, port);
     server.Connect();

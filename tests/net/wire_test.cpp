@@ -4,6 +4,7 @@
 
 #include "net/wire_codec.h"
 #include "net/wire_receiver.h"
+#include "tests/net/heap_in_use.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -600,17 +601,29 @@ void WireTest::typingOverSlowLinks()
         QVERIFY(merged * 2 > shownTexts);
 }
 
+// What the receiver keeps is seen on the heap: each phase feeds 8 MB of text, and a receiver
+// that kept it would grow by that much; one that keeps its bound holds at most a chat's
+// worth (and the capacity of the strings it has reused).
 void WireTest::endlessBytesStayBounded()
 {
     const QByteArray junk(qsizetype(64) * 1024, 'x');
     const QByteArray digits(qsizetype(64) * 1024, '7');
     const WireExpect expect = Expecting(4, true, false);
+    constexpr qint64 kKeptAtMost = qint64(1) << 20;
     WireReceiver receiver;
+    const auto base = HeapInUse();
     for (int i = 0; i < 64; ++i) {
         receiver.Feed(WireCodec::Decode(junk));
         QVERIFY(!receiver.Next(expect));
-        QVERIFY(receiver.Buffered() <= 2);
+        QVERIFY(HeapGrewAtMost(base, kKeptAtMost));
     }
+    // Only a tail that may begin a tag is kept from the junk.
+    receiver.Feed(u"xxNU"_qs);
+    QVERIFY(!receiver.Next(expect));
+    receiver.Feed(u"M4321"_qs);
+    const auto found = receiver.Next(expect);
+    QVERIFY(found);
+    QCOMPARE(Show(*found), u"N:4321"_qs);
     // A chat text that never ends: shown up to the limit and marked cut, the rest dropped,
     // and a message after it still found.
     receiver.Feed(u"TTT"_qs);
@@ -620,7 +633,7 @@ void WireTest::endlessBytesStayBounded()
         receiver.Feed(WireCodec::Decode(i % 2 ? junk : digits));
         while (auto m = receiver.Next(expect))
             shown = m;
-        QVERIFY(receiver.Buffered() <= WireReceiver::MaxChatLength + 16);
+        QVERIFY(HeapGrewAtMost(base, kKeptAtMost));
     }
     QVERIFY(shown);
     QCOMPARE(shown->payload.size(), WireReceiver::MaxChatLength);
@@ -632,11 +645,11 @@ void WireTest::endlessBytesStayBounded()
     QCOMPARE(after, QStringList{u"N:1234"_qs});
     // An announcement whose digits never end.
     receiver.Feed(u"CCC"_qs);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 64; ++i) {
         receiver.Feed(WireCodec::Decode(digits));
         while (receiver.Next(expect)) {
         }
-        QVERIFY(receiver.Buffered() <= 16);
+        QVERIFY(HeapGrewAtMost(base, kKeptAtMost));
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_game_window.h"
 #include "replayed_picks.h"
-#include "rules/game_rules.h"
+#include "rules/game_session.h"
 #include "rules/scoring.h"
 
 #include <QtTest>
@@ -18,15 +18,16 @@ private slots:
 
 void ComputerOpponentTest::newGameDrawsNumberAndResetsPool()
 {
-    GameData game;
+    GameSession session;
+    GameData& game = session.Data();
     game.LenOfNum = 3;
     game.CompDigits = QStringLiteral("47");
     game.CompLastMove = QStringLiteral("447");
     game.NumAdver = QStringLiteral("999");
-    FakeGameWindow window;
-    GameRules rules(game, window);
+    FakeGameWindow window(session);
+    ComputerOpponent& computer = session.Computer();
     ReplayedPicks picks(game, QStringLiteral("007"));
-    rules.CompNewGame();
+    computer.CompNewGame();
     QCOMPARE(game.NumAdver, QStringLiteral("007"));
     QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));
     QVERIFY(game.CompLastMove.isEmpty());
@@ -35,13 +36,14 @@ void ComputerOpponentTest::newGameDrawsNumberAndResetsPool()
 
 void ComputerOpponentTest::newGameWithRealDraws()
 {
-    GameData game;
+    GameSession session;
+    GameData& game = session.Data();
     game.LenOfNum = 8;
-    FakeGameWindow window;
-    GameRules rules(game, window);
+    FakeGameWindow window(session);
+    ComputerOpponent& computer = session.Computer();
     QSet<QString> numbers;
     for (int i = 0; i < 20; ++i) {
-        rules.CompNewGame();
+        computer.CompNewGame();
         QCOMPARE(game.NumAdver.size(), 8);
         for (QChar c : game.NumAdver)
             QVERIFY(c >= u'0' && c <= u'9');
@@ -78,15 +80,16 @@ void ComputerOpponentTest::workedExamples()
     QFETCH(QString, picks);
     QFETCH(QStringList, guesses);
     QFETCH(QStringList, pools);
-    GameData game;
+    GameSession session;
+    GameData& game = session.Data();
     game.LenOfNum = static_cast<qint16>(own.size());
-    FakeGameWindow window;
-    window.TextMeNum = own;
-    GameRules rules(game, window);
-    rules.CompNewGame();
+    FakeGameWindow window(session);
+    session.HideOwnNumber(own);
+    ComputerOpponent& computer = session.Computer();
+    computer.CompNewGame();
     ReplayedPicks replay(game, picks);
     for (int i = 0; i < guesses.size(); ++i) {
-        const QString guess = rules.CompMove();
+        const QString guess = computer.CompMove();
         QCOMPARE(guess, guesses[i]);
         QCOMPARE(game.CompDigits, pools[i]);
         QCOMPARE(game.CompLastMove, guess);
@@ -104,9 +107,10 @@ void ComputerOpponentTest::workedExamples()
 // one digit), every guess N long, the first one digit repeated and then gone.
 void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
 {
-    GameData game;
-    FakeGameWindow window;
-    GameRules rules(game, window);
+    GameSession session;
+    GameData& game = session.Data();
+    FakeGameWindow window(session);
+    ComputerOpponent& computer = session.Computer();
     int games = 0;
     for (qint16 n = 1; n <= 4; ++n) {
         const int limit = n == 1 ? 10 : 11;
@@ -114,14 +118,14 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
         for (int i = 0; i < n; ++i)
             count *= 10;
         for (int v = 0; v < count; ++v) {
-            window.TextMeNum = QString::number(v).rightJustified(n, u'0');
+            session.HideOwnNumber(QString::number(v).rightJustified(n, u'0'));
             game.LenOfNum = n;
-            rules.CompNewGame();
+            computer.CompNewGame();
             int moves = 0;
             QString guess;
             do {
                 const qsizetype poolBefore = game.CompDigits.size();
-                guess = rules.CompMove();
+                guess = computer.CompMove();
                 ++moves;
                 if (guess.size() != n || moves > limit || (poolBefore > 0 && game.CompDigits.size() != poolBefore - 1))
                     QFAIL(qPrintable(QStringLiteral("%1: guess %2 (%3) leaves pool %4")
@@ -135,5 +139,5 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
     QCOMPARE(games, 11110);
 }
 
-QTEST_APPLESS_MAIN(ComputerOpponentTest)
+QTEST_GUILESS_MAIN(ComputerOpponentTest)
 #include "computer_opponent_test.moc"

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A stand-in for the main window: plain fields for every control property the
-// game rules touch, plus a record of every message box, socket send and focus
-// move. Header-only so that any test can drive the rules with it.
+// A stand-in for the main window: plain fields for every control property the game session
+// shows, kept as the window keeps them from the session's signals, plus a record of every
+// message box, send and focus move. Header-only so that any test can drive a session with it.
 
-#include "rules/game_window.h"
+#include "rules/game_session.h"
 
+#include <QEventLoop>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 // The controls' values alone, comparable as a whole to show that a call changed nothing.
@@ -31,63 +34,78 @@ struct FakeControls {
 
     bool CommandSetIsEnabled = true;
     bool SortLatestOnTop = true;  // MnuViewSort1(0) ticked
-    bool Client = false;          // OptionServer(1) selected
 
-    int SocketStateValue = 0;     // 7 = connected
-    QStringList Sent;             // every SocketSend, in order
-    QStringList Messages;         // every ShowMessage, in order
+    int SocketStateValue = 0;     // 7 = connected, for a fake link's socket
+    QStringList Sent;             // every message a fake link wrote, in order
+    QStringList Messages;         // every box, in order
 
     bool operator==(const FakeControls&) const = default;
 };
 
-class FakeGameWindow : public GameWindow, public FakeControls {
+class FakeGameWindow : public QObject, public FakeControls {
 public:
-    // Runs inside ShowMessage, while the box would be open.
+    // Runs inside the box, while it is open.
     std::function<void(const QString&)> OnMessage;
+    // How long each box stays open, its nested event loop running as a real modal box's does.
+    int BoxOpenMs = 0;
+
+    explicit FakeGameWindow(GameSession& session) : s(session)
+    {
+        connect(&s, &GameSession::StatusChanged, this, &FakeGameWindow::ShowStatus);
+        connect(&s, &GameSession::MoveCounterChanged, this, [this](const QString& text) { MoveCounter = text; });
+        connect(&s, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
+            QString& text = box == LogBox::FromMe ? TextFromMe : TextFromAdver;
+            if (SortLatestOnTop) {
+                text = line + text;   // the caret stays where setting the text leaves it
+            } else {
+                text += line;
+                (box == LogBox::FromMe ? CaretFromMe : CaretFromAdver) = int(text.size());
+            }
+        });
+        connect(&s, &GameSession::BoardCleared, this, [this] {
+            TextSetNum.clear();
+            TextSetNumLocked = false;
+            TextMeNum.clear();
+            TextFromMe.clear();
+            TextFromAdver.clear();
+        });
+        connect(&s, &GameSession::OwnNumberChanged, this, [this](const QString& number) { TextMeNum = number; });
+        connect(&s, &GameSession::GuessBoxCleared, this, [this] { TextSetNum.clear(); });
+        connect(&s, &GameSession::TurnChanged, this, [this](bool mine) { CommandSetIsEnabled = mine; });
+        connect(&s, &GameSession::Revealed, this, [this](const QString& number) {
+            TextSetNum = number;
+            TextSetNumLocked = true;
+        });
+        connect(&s, &GameSession::MessageDue, this, [this](const QString& text) { ShowMessage(text); });
+    }
 
     const FakeControls& controls() const { return *this; }
 
-    QString TextSetNumText() const override { return TextSetNum; }
-    void SetTextSetNumText(const QString& text) override { TextSetNum = text; }
-    void SetTextSetNumLocked(bool locked) override { TextSetNumLocked = locked; }
-    bool TextSetNumVisible() const override { return TextSetNumIsVisible; }
-    void FocusTextSetNum() override { ++FocusTextSetNumCount; }
-
-    QString TextMeNumText() const override { return TextMeNum; }
-
-    QString LogText(LogBox box) const override
-    {
-        return box == LogBox::FromMe ? TextFromMe : TextFromAdver;
-    }
-    void SetLogText(LogBox box, const QString& text) override
-    {
-        (box == LogBox::FromMe ? TextFromMe : TextFromAdver) = text;
-    }
-    void SetLogCaret(LogBox box, int position) override
-    {
-        (box == LogBox::FromMe ? CaretFromMe : CaretFromAdver) = position;
-    }
-
-    void SetStatus(const QString& text) override
+    // LabelStatus(0) given a text, by the session or by the window itself.
+    void ShowStatus(const QString& text)
     {
         Status = text;
         StatusHistory << text;
     }
-    void SetMoveCounter(const QString& text) override { MoveCounter = text; }
 
-    bool CommandSetEnabled() const override { return CommandSetIsEnabled; }
-    void SetCommandSetEnabled(bool enabled) override { CommandSetIsEnabled = enabled; }
+    // "Ввести" as the window runs it: the typed guess to the session, then the focus back to
+    // the guess box when it is shown.
+    void PressCommandSet()
+    {
+        if (s.SubmitGuess(TextSetNum) && TextSetNumIsVisible)
+            ++FocusTextSetNumCount;
+    }
 
-    bool LatestMoveOnTop() const override { return SortLatestOnTop; }
-    bool IsClient() const override { return Client; }
-
-    int SocketState() const override { return SocketStateValue; }
-    void SocketSend(const QString& text) override { Sent << text; }
-
-    void ShowMessage(const QString& text) override
+    virtual void ShowMessage(const QString& text)
     {
         Messages << text;
         if (OnMessage)
             OnMessage(text);
+        QEventLoop loop;
+        QTimer::singleShot(BoxOpenMs, &loop, &QEventLoop::quit);
+        loop.exec();
     }
+
+private:
+    GameSession& s;
 };

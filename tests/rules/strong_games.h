@@ -6,7 +6,7 @@
 // history, the numbers split by their answer (scored with ScoreMove) and followed down,
 // gives for each number the game it would have had on its own.
 
-#include "rules/game_rules.h"
+#include "rules/game_session.h"
 #include "rules/scoring.h"
 #include "rules/strong_opponent.h"
 #include "tests/rules/fake_game_window.h"
@@ -77,20 +77,20 @@ inline QStringList EveryNumber(int length)
     return numbers;
 }
 
-// One whole game through GameRules, as the window plays it. The player's guesses never
+// One whole game through GameSession, as the window plays it. The player's guesses never
 // find the computer's number, so it runs until the computer has found own (40 guesses at
 // most). exchange, where given, makes each of the player's guesses (it calls SubmitGuess),
 // so a bench can time them. Returns the computer's guesses.
-inline QStringList PlayUntilFound(GameRules& rules, GameData& game, FakeGameWindow& window, const QString& own,
+inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, const QString& own,
                                   const std::function<void()>& exchange = {})
 {
+    GameData& game = session.Data();
     game.GameState = 1;
     game.LenOfNum = qint16(own.size());
     game.MovesMe = game.MovesAdver = 0;
     window.TextFromMe.clear();
     window.TextFromAdver.clear();
-    window.TextMeNum = own;
-    rules.CompNewGame();
+    session.HideOwnNumber(own);   // the computer draws its number
     QString miss = game.NumAdver;
     for (QChar& c : miss)
         c = QChar(u'0' + char16_t((c.digitValue() + 1) % 10));
@@ -100,25 +100,25 @@ inline QStringList PlayUntilFound(GameRules& rules, GameData& game, FakeGameWind
         if (exchange)
             exchange();
         else
-            rules.SubmitGuess();
+            window.PressCommandSet();
         guesses << game.MoveAdver;
     }
     return guesses;
 }
 
-// The game, a fake window and the rules with the strong computer chosen, for whole games.
+// A session with the strong computer chosen and a fake window, for whole games.
 struct StrongTable {
-    GameData game;
-    FakeGameWindow window;
-    GameRules rules{game, window};
+    GameSession session;
+    GameData& game = session.Data();
+    FakeGameWindow window{session};
     StrongTable()
     {
         window.SortLatestOnTop = false;
-        rules.SetCompStrength(CompStrength::Strong);
+        session.Computer().SetCompStrength(CompStrength::Strong);
     }
     QStringList Play(const QString& own, const std::function<void()>& exchange = {})
     {
-        return PlayUntilFound(rules, game, window, own, exchange);
+        return PlayUntilFound(session, window, own, exchange);
     }
 };
 

@@ -4,7 +4,7 @@
 // GameRules it plays whole games and tells the record what happened.
 #include "fake_game_window.h"
 #include "replayed_picks.h"
-#include "rules/game_rules.h"
+#include "rules/game_session.h"
 #include "rules/scoring.h"
 #include "rules/strong_opponent.h"
 #include "strong_games.h"
@@ -121,23 +121,24 @@ void StrongOpponentTest::contradictoryAnswersStillGiveANumber()
 // its digit on every move and leaves the strong one's games alone.
 void StrongOpponentTest::strengthCountsFromTheNextGame()
 {
-    GameData game;
-    FakeGameWindow window;
-    window.TextMeNum = QStringLiteral("4321");
-    GameRules rules(game, window);
+    GameSession session;
+    GameData& game = session.Data();
+    FakeGameWindow window(session);
+    session.HideOwnNumber(QStringLiteral("4321"));
+    ComputerOpponent& computer = session.Computer();
     game.LenOfNum = 4;
-    rules.CompNewGame();
-    rules.SetCompStrength(CompStrength::Strong);
-    QCOMPARE(rules.GameStrength(), CompStrength::Ordinary);
+    computer.CompNewGame();
+    computer.SetCompStrength(CompStrength::Strong);
+    QCOMPARE(computer.GameStrength(), CompStrength::Ordinary);
     {
         ReplayedPicks picks(game, QStringLiteral("5"));
-        QCOMPARE(rules.CompMove(), QStringLiteral("5555"));
+        QCOMPARE(computer.CompMove(), QStringLiteral("5555"));
     }
-    rules.CompNewGame();
-    QCOMPARE(rules.GameStrength(), CompStrength::Strong);
-    QCOMPARE(rules.CompMove(), StrongOpponent::Opening(4));
-    rules.SetCompStrength(CompStrength::Ordinary);
-    QCOMPARE(rules.GameStrength(), CompStrength::Strong);
+    computer.CompNewGame();
+    QCOMPARE(computer.GameStrength(), CompStrength::Strong);
+    QCOMPARE(computer.CompMove(), StrongOpponent::Opening(4));
+    computer.SetCompStrength(CompStrength::Ordinary);
+    QCOMPARE(computer.GameStrength(), CompStrength::Strong);
 }
 
 // What the record is told, in order, for each way a game against the computer ends.
@@ -164,28 +165,29 @@ void StrongOpponentTest::recordHearsStartAndEnd()
     QFETCH(QString, computers);
     QFETCH(QStringList, guesses);
     QFETCH(QStringList, heard);
-    GameData game;
-    FakeGameWindow window;
-    GameRules rules(game, window);
+    GameSession session;
+    GameData& game = session.Data();
+    FakeGameWindow window(session);
+    ComputerOpponent& computer = session.Computer();
     QStringList told;
-    rules.SetComputerGameListener([&](const ComputerGameEvent& e) {
+    QObject::connect(&session, &GameSession::ComputerGame, [&](const ComputerGameEvent& e) {
         static const char* const kinds[] = {"started", "won", "drawn", "lost"};
         told << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kinds[e.kind])).arg(e.length).arg(int(e.strength)).arg(e.moves);
         // Told before the box of the game's end opens.
         QVERIFY(window.Messages.isEmpty());
     });
-    window.TextMeNum = own;
+    session.HideOwnNumber(own);
     game.GameState = 1;
     game.LenOfNum = qint16(own.size());
     ReplayedPicks picks(game, computers + QStringLiteral("5309"));
-    rules.CompNewGame();
+    computer.CompNewGame();
     for (const QString& g : guesses) {
         window.TextSetNum = g;
-        rules.SubmitGuess();
+        window.PressCommandSet();
     }
     QCOMPARE(told, heard);
     QCOMPARE(game.GameState, qint16(0));
 }
 
-QTEST_APPLESS_MAIN(StrongOpponentTest)
+QTEST_GUILESS_MAIN(StrongOpponentTest)
 #include "strong_opponent_test.moc"

@@ -288,7 +288,7 @@ void AccessibilityTest::readOnlyBoxesAreReadOnly()
     QAccessible::installUpdateHandler(Listen);
     auto* edit = Get<QLineEdit>(box);
     if (lock)
-        form->SetTextSetNumLocked(true);
+        Get<QLineEdit>(QStringLiteral("TextSetNum"))->setReadOnly(true);
     const bool lockTold = std::any_of(heard.cbegin(), heard.cend(), [&](const Heard& h) {
         return h.type == QAccessible::StateChanged && h.object == edit;
     });
@@ -335,7 +335,7 @@ void AccessibilityTest::statusBarHoldsBothParts()
     QCOMPARE(bar->parent()->object(), form->centralWidget());
     QCOMPARE(bar->indexOfChild(QAccessible::queryAccessibleInterface(counter)), 1);
     form->SetStatus(QStringLiteral("Ваш ход"));
-    form->SetMoveCounter(QStringLiteral("Ходов: 1 "));
+    counter->setText(QStringLiteral("Ходов: 1 "));
     QStringList parts;
     for (int i = 0; i < bar->childCount(); ++i) {
         if (!bar->child(i)->state().invisible)
@@ -373,8 +373,8 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
         }
         return text;
     };
-    const QString mine = form->LogText(LogBox::FromMe).simplified();
-    const QString computers = form->LogText(LogBox::FromAdver).simplified();
+    const QString mine = Get<MultiLineTextBox>(QStringLiteral("TextFromMe"))->Text().simplified();
+    const QString computers = Get<MultiLineTextBox>(QStringLiteral("TextFromAdver"))->Text().simplified();
     QVERIFY(mine.startsWith(QStringLiteral("1243  ").simplified()) && mine.endsWith(QStringLiteral("(1)")));
     // The logs take a turn's lines on the next turn of the event loop.
     QTRY_COMPARE(inserted("TextFromMe").simplified(), mine);
@@ -413,24 +413,29 @@ void AccessibilityTest::opponentsChatIsSpoken()
     QTest::qWait(1);
     auto* frame = Get<QGroupBox>(QStringLiteral("FrameChat"));
     frame->show();
-    form->SetTextMessageFromAdverText(QStringLiteral("Прив"));
-    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\n"));
+    Get<MultiLineTextBox>(QStringLiteral("TextMessageFromAdver"))->SetText(QStringLiteral("Прив"));
+    Get<MultiLineTextBox>(QStringLiteral("TextMessageFromAdver"))->SetText(QStringLiteral("Привет!\r\n"));
     QCOMPARE(Spoken(), QStringList{"Сообщения соперника: Привет!"});
     QTest::qWait(1);
-    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой"));
-    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой ход"));
+    Get<MultiLineTextBox>(QStringLiteral("TextMessageFromAdver"))->SetText(QStringLiteral("Привет!\r\nТвой"));
+    Get<MultiLineTextBox>(QStringLiteral("TextMessageFromAdver"))->SetText(QStringLiteral("Привет!\r\nТвой ход"));
     QCOMPARE(Spoken().size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(Spoken().size(), 2, 3000);
     QCOMPARE(Spoken().last(), QStringLiteral("Сообщения соперника: Твой ход"));
     QTest::qWait(1);
     // The peer corrects the last word and ends the line: only the correction is news.
-    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой хо"));
-    form->SetTextMessageFromAdverText(QStringLiteral("Привет!\r\nТвой хоД\r\n"));
+    Get<MultiLineTextBox>(QStringLiteral("TextMessageFromAdver"))->SetText(QStringLiteral("Привет!\r\nТвой хо"));
+    Get<MultiLineTextBox>(QStringLiteral("TextMessageFromAdver"))->SetText(QStringLiteral("Привет!\r\nТвой хоД\r\n"));
     QCOMPARE(Spoken().last(), QStringLiteral("Сообщения соперника: Д"));
     QCOMPARE(Spoken().size(), 3);
     // Our own chat box is not read back to us.
     QTest::qWait(1);
-    form->SetTextMessageFromMeText(QStringLiteral("Привет\r\n"));
+    {
+        // Set as code sets it, not sent: no status of a missing connection to hear.
+        auto* own = Get<MultiLineTextBox>(QStringLiteral("TextMessageFromMe"));
+        const QSignalBlocker quiet(own);
+        own->SetText(QStringLiteral("Привет\r\n"));
+    }
     QCOMPARE(Spoken().size(), 3);
 }
 

@@ -19,16 +19,29 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// What the connection does with each message it finds: hands it to whoever listens.
+static void Dispatch(PeerLink& link, const WireMessage& m)
+{
+    switch (m.kind) {
+    case WireMessage::Ccc: emit link.LengthArrived(m.payload); break;
+    case WireMessage::Num: emit link.NumberArrived(m.payload); break;
+    case WireMessage::Nnn: emit link.GuessArrived(m.payload); break;
+    case WireMessage::Ttt: emit link.ChatArrived(m.payload, m.cut); break;
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    GameData g;
-    FakeNetWindow w;
-    GameRules rules(g, w);
-    Winsock sock;
-    NetPlay net(g, rules, sock, w, w);
-    w.Client = data[0] & 1;
+    GameSession session;
+    GameData& g = session.Data();
+    FakeNetWindow w(session);
+    PeerLink link;
+    NetPlay net(session, link, w);
+    w.Attach(net.Chat());
+    WireReceiver receiver;
+    session.SetClient(data[0] & 1);
     g.LenOfNum = qint16((data[0] >> 1) & 0x0f);
     g.GameState = 2;
     w.Frames[NetFrame::GameNew] = true;
@@ -37,12 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (pos < size) {
         const size_t len = data[pos++];
         if (len == 0) {
-            w.TextMeNum = QString(qMax<int>(g.LenOfNum, 1), u'5');
+            session.HideOwnNumber(QString(qMax<int>(g.LenOfNum, 1), u'5'));
             net.GameNewStarted();
             continue;
         }
         const size_t take = qMin(len, size - pos);
-        net.Receive(WireCodec::Decode(QByteArray(reinterpret_cast<const char*>(data + pos), qsizetype(take))));
+        receiver.Feed(WireCodec::Decode(QByteArray(reinterpret_cast<const char*>(data + pos), qsizetype(take))));
+        while (auto m = receiver.Next(net.Turns().Expect()))
+            Dispatch(link, *m);
         pos += take;
         if (w.TextMessageFromAdver.size() > WireReceiver::MaxChatLength)
             std::abort();

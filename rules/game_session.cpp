@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rules/game_rules.h"
+#include "rules/game_session.h"
 #include "rules/scoring.h"
 
 #include <limits>
 
 namespace {
-
-constexpr int kSocketConnected = 7;
 
 // A move counter that has reached the top of its 16-bit range cannot number
 // another guess: it stays there rather than wrapping to a negative log index,
@@ -33,76 +31,90 @@ QString FormatLogLine(const QString& guess, qint16 placed, qint16 misplaced, qin
         + QStringLiteral(")\r\n");
 }
 
-GameRules::GameRules(GameData& game, GameWindow& window) : g(game), w(window) {}
+GameSession::GameSession(QObject* parent) : QObject(parent), computer(*this) {}
 
-void GameRules::SubmitGuess()
+GameOpponent* GameSession::Current()
+{
+    if (g.GameState == 1)
+        return &computer;
+    if (g.GameState == 2)
+        return network;
+    return nullptr;
+}
+
+void GameSession::NewBoard(qint16 gameState)
+{
+    ownNumber.clear();
+    emit BoardCleared();
+    g.GameState = gameState;
+}
+
+void GameSession::HideOwnNumber(const QString& typed)
+{
+    ownNumber = typed.trimmed();
+    emit OwnNumberChanged(ownNumber);
+    if (GameOpponent* opponent = Current())
+        opponent->OwnNumberHidden(*this, typed);
+}
+
+void GameSession::SetMyMove(bool mine)
+{
+    myMove = mine;
+    emit TurnChanged(mine);
+}
+
+bool GameSession::SubmitGuess(const QString& guess)
 {
     if (g.GameState == 0)
-        return;
+        return false;
 
-    const QString guess = w.TextSetNumText();
     if (guess.size() != g.LenOfNum) {
-        w.SetStatus(g.MsgLenOfNum);
-    } else {
-        if (g.GameState == 2)
-            SendToAdver(QStringLiteral("NNN"), guess);
-
-        w.SetCommandSetEnabled(false);
-        w.SetStatus(QStringLiteral("Ход соперника"));
-
-        countMove(g.MovesMe);
-        if (g.GameState == 1 && g.MovesMe == 1)
-            TellComputerGame(ComputerGameEvent::Started);
-        w.SetMoveCounter(QStringLiteral("Ходов: ") + QString::number(g.MovesMe) + QStringLiteral(" "));
-
-        ScoreMove(g.NumAdver, guess, g.PlacedMe, g.MisplacedMe);
-        storeLogLine(g.LogMe, g.MovesMe, FormatLogLine(guess, g.PlacedMe, g.MisplacedMe, g.MovesMe));
-        ShowLogLine(LogBox::FromMe, g.LogMe[g.MovesMe]);
-
-        w.SetTextSetNumText(QString());
-
-        if (g.GameState == 1) {
-            RecordAdverMove(CompMove());
-            EvaluateGameEnd(Opponent::Computer);
-        } else if (g.GameState == 2 && w.IsClient()) {
-            // The server judges the same exchange when this guess reaches it.
-            EvaluateGameEnd(Opponent::NetworkPeer);
-        }
+        SetStatus(g.MsgLenOfNum);
+        return true;
     }
+    GameOpponent* opponent = Current();
+    if (opponent)
+        opponent->GuessMade(*this, guess);
 
-    if (w.TextSetNumVisible())
-        w.FocusTextSetNum();
+    SetMyMove(false);
+    SetStatus(QStringLiteral("Ход соперника"));
+
+    countMove(g.MovesMe);
+    if (g.GameState == 1 && g.MovesMe == 1)
+        TellComputerGame(ComputerGameEvent::Started);
+    SetMoveCounter(QStringLiteral("Ходов: ") + QString::number(g.MovesMe) + QStringLiteral(" "));
+
+    ScoreMove(g.NumAdver, guess, g.PlacedMe, g.MisplacedMe);
+    storeLogLine(g.LogMe, g.MovesMe, FormatLogLine(guess, g.PlacedMe, g.MisplacedMe, g.MovesMe));
+    emit LogLineAdded(LogBox::FromMe, g.LogMe[g.MovesMe]);
+
+    emit GuessBoxCleared();
+
+    if (opponent)
+        opponent->GuessLogged(*this);
+    return true;
 }
 
-void GameRules::ShowLogLine(LogBox box, const QString& line)
-{
-    // At the bottom the caret goes to the end, so the box scrolls to the new line.
-    if (w.LatestMoveOnTop())
-        w.PrependLogLine(box, line);
-    else
-        w.AppendLogLine(box, line);
-}
-
-void GameRules::RecordAdverMove(const QString& guess)
+void GameSession::RecordAdverMove(const QString& guess)
 {
     g.MoveAdver = guess;
-    ScoreMove(w.TextMeNumText(), g.MoveAdver, g.PlacedAdver, g.MisplacedAdver);
+    ScoreMove(ownNumber, g.MoveAdver, g.PlacedAdver, g.MisplacedAdver);
     countMove(g.MovesAdver);
     storeLogLine(g.LogAdver, g.MovesAdver,
                  FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
-    ShowLogLine(LogBox::FromAdver, g.LogAdver[g.MovesAdver]);
+    emit LogLineAdded(LogBox::FromAdver, g.LogAdver[g.MovesAdver]);
 
-    w.SetCommandSetEnabled(true);
-    w.SetStatus(QStringLiteral("Ваш ход"));
+    SetMyMove(true);
+    SetStatus(QStringLiteral("Ваш ход"));
 }
 
-void GameRules::EvaluateGameEnd(Opponent opponent)
+void GameSession::EvaluateGameEnd(Opponent opponent)
 {
     if (const auto message = EndOfExchange(opponent))
-        w.ShowMessage(*message);
+        ShowMessage(*message);
 }
 
-std::optional<QString> GameRules::EndOfExchange(Opponent opponent)
+std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
 {
     const bool meFound = g.PlacedMe == g.LenOfNum;
     const bool adverFound = g.PlacedAdver == g.LenOfNum;
@@ -116,7 +128,7 @@ std::optional<QString> GameRules::EndOfExchange(Opponent opponent)
         + g.NumAdver;
     const QString adverFoundText = (computer ? QStringLiteral("Компьютер разгадал Ваше число ")
                                              : QStringLiteral("Соперник разгадал Ваше число "))
-        + w.TextMeNumText();
+        + ownNumber;
 
     QString status;
     QString message;
@@ -136,25 +148,15 @@ std::optional<QString> GameRules::EndOfExchange(Opponent opponent)
         TellComputerGame(meFound && adverFound ? ComputerGameEvent::Drawn
                          : meFound             ? ComputerGameEvent::Won
                                                : ComputerGameEvent::Lost);
-    w.SetTextSetNumText(g.NumAdver);
-    w.SetTextSetNumLocked(true);
-    w.SetStatus(status);
+    emit Revealed(g.NumAdver);
+    SetStatus(status);
     // The game is over before the box opens: the peer's messages keep arriving while it is
     // open, and none of them may count in this game any more.
     g.GameState = 0;
     return message;
 }
 
-void GameRules::TellComputerGame(ComputerGameEvent::Kind kind) const
+void GameSession::TellComputerGame(ComputerGameEvent::Kind kind)
 {
-    if (computerGameListener)
-        computerGameListener({kind, g.LenOfNum, gameStrength, g.MovesMe});
-}
-
-void GameRules::SendToAdver(const QString& tag, const QString& payload)
-{
-    if (w.SocketState() == kSocketConnected)
-        w.SocketSend(tag + payload);
-    else
-        w.SetStatus(QStringLiteral("Соединение отсутствует"));
+    emit ComputerGame({kind, g.LenOfNum, computer.GameStrength(), g.MovesMe});
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_game_window.h"
+#include "fake_link.h"
+#include "net/network_opponent.h"
 #include "replayed_picks.h"
-#include "rules/game_rules.h"
+#include "rules/game_session.h"
 
 #include <QtTest>
 #include <limits>
@@ -10,25 +12,28 @@ namespace {
 
 // A game prepared as the start of a game leaves it: numbers hidden, player to move.
 struct Table {
-    GameData game;
-    FakeGameWindow window;
-    GameRules rules{game, window};
+    GameSession session;
+    GameData& game = session.Data();
+    FakeGameWindow window{session};
+    FakeLink link{window};
+    NetworkOpponent peer{link};
 
     Table(qint16 state, const QString& own, const QString& adver)
     {
+        session.SetNetworkOpponent(&peer);
+        session.HideOwnNumber(own);   // before the game: no opponent hears of it
         game.GameState = state;
         game.LenOfNum = static_cast<qint16>(own.size());
         game.MsgLenOfNum = QStringLiteral("В числе должно быть %1 цифры").arg(own.size());
         game.NumAdver = adver;
         game.LogMe = game.LogAdver = QStringList{QString()};
-        window.TextMeNum = own;
         window.Status = QStringLiteral("Ваш ход");
     }
 
     void guess(const QString& text)
     {
         window.TextSetNum = text;
-        rules.SubmitGuess();
+        window.PressCommandSet();
     }
 };
 
@@ -39,7 +44,7 @@ const QString kAdverLine2 = QStringLiteral("333  2б  0к  (2)\r\n");
 
 } // namespace
 
-class GameRulesTest : public QObject {
+class GameSessionTest : public QObject {
     Q_OBJECT
 private slots:
     void formatLogLine_data();
@@ -58,7 +63,7 @@ private slots:
     void movesBeyondTheCounterGoOn();
 };
 
-void GameRulesTest::formatLogLine_data()
+void GameSessionTest::formatLogLine_data()
 {
     QTest::addColumn<QString>("guess");
     QTest::addColumn<int>("placed");
@@ -70,7 +75,7 @@ void GameRulesTest::formatLogLine_data()
     QTest::newRow("empty guess") << "" << 0 << 0 << 3 << "  0б  0к  (3)\r\n";
 }
 
-void GameRulesTest::formatLogLine()
+void GameSessionTest::formatLogLine()
 {
     QFETCH(QString, guess);
     QFETCH(int, placed);
@@ -84,20 +89,20 @@ void GameRulesTest::formatLogLine()
 
 // Player 303, computer 305 drawn from the picks 3, 0, 5; the computer then picks 5 and 3
 // (the game ends before its third pick, 0, is needed).
-void GameRulesTest::wholeGameAgainstComputer_data()
+void GameSessionTest::wholeGameAgainstComputer_data()
 {
     QTest::addColumn<bool>("latestOnTop");
     QTest::newRow("latest on top") << true;
     QTest::newRow("latest at the bottom") << false;
 }
 
-void GameRulesTest::wholeGameAgainstComputer()
+void GameSessionTest::wholeGameAgainstComputer()
 {
     QFETCH(bool, latestOnTop);
     Table t(1, QStringLiteral("303"), QString());
     t.window.SortLatestOnTop = latestOnTop;
     ReplayedPicks picks(t.game, QStringLiteral("30553"));
-    t.rules.CompNewGame();
+    t.session.Computer().CompNewGame();
     QCOMPARE(t.game.NumAdver, QStringLiteral("305"));
     int gameStateDuringMessage = -1;
     t.window.OnMessage = [&](const QString&) { gameStateDuringMessage = t.game.GameState; };
@@ -136,7 +141,7 @@ void GameRulesTest::wholeGameAgainstComputer()
     QVERIFY(picks.exhausted());
 }
 
-void GameRulesTest::gameEnd_data()
+void GameSessionTest::gameEnd_data()
 {
     QTest::addColumn<bool>("computer");
     QTest::addColumn<int>("placedMe");
@@ -159,7 +164,7 @@ void GameRulesTest::gameEnd_data()
     QTest::newRow("peer, goes on") << false << 0 << 0 << "Ваш ход" << "";
 }
 
-void GameRulesTest::gameEnd()
+void GameSessionTest::gameEnd()
 {
     QFETCH(bool, computer);
     QFETCH(int, placedMe);
@@ -170,7 +175,7 @@ void GameRulesTest::gameEnd()
     Table t(state, QStringLiteral("303"), QStringLiteral("305"));
     t.game.PlacedMe = static_cast<qint16>(placedMe);
     t.game.PlacedAdver = static_cast<qint16>(placedAdver);
-    t.window.CommandSetIsEnabled = false;
+    t.session.SetMyMove(false);
     t.window.TextSetNum = QStringLiteral("12");
     // While the box is open the guess box already shows the number and the game is over.
     QString shownBeforeClose;
@@ -179,7 +184,7 @@ void GameRulesTest::gameEnd()
         QVERIFY(t.window.TextSetNumLocked);
         shownBeforeClose = t.window.TextSetNum + u'|' + t.window.Status;
     };
-    t.rules.EvaluateGameEnd(computer ? Opponent::Computer : Opponent::NetworkPeer);
+    t.session.EvaluateGameEnd(computer ? Opponent::Computer : Opponent::NetworkPeer);
 
     QCOMPARE(t.window.Status, status);
     QVERIFY(!t.window.CommandSetIsEnabled);
@@ -196,19 +201,19 @@ void GameRulesTest::gameEnd()
     }
 }
 
-void GameRulesTest::noGameChangesNothing()
+void GameSessionTest::noGameChangesNothing()
 {
     Table t(0, QStringLiteral("303"), QStringLiteral("305"));
     t.window.TextSetNum = QStringLiteral("305");
     t.window.SocketStateValue = 7;
     const FakeControls before = t.window.controls();
-    t.rules.SubmitGuess();
+    t.window.PressCommandSet();
     QVERIFY(t.window.controls() == before);
     QCOMPARE(t.game.MovesMe, 0);
     QCOMPARE(t.game.LogMe.size(), 1);
 }
 
-void GameRulesTest::wrongLengthOnlyShowsTheLength_data()
+void GameSessionTest::wrongLengthOnlyShowsTheLength_data()
 {
     QTest::addColumn<int>("gameState");
     QTest::addColumn<QString>("guess");
@@ -217,7 +222,7 @@ void GameRulesTest::wrongLengthOnlyShowsTheLength_data()
     QTest::newRow("network, short") << 2 << "3";
 }
 
-void GameRulesTest::wrongLengthOnlyShowsTheLength()
+void GameSessionTest::wrongLengthOnlyShowsTheLength()
 {
     QFETCH(int, gameState);
     QFETCH(QString, guess);
@@ -228,28 +233,28 @@ void GameRulesTest::wrongLengthOnlyShowsTheLength()
     expected.Status = t.game.MsgLenOfNum;
     expected.StatusHistory << t.game.MsgLenOfNum;
     expected.FocusTextSetNumCount = 1;
-    t.rules.SubmitGuess();
+    t.window.PressCommandSet();
     QVERIFY(t.window.controls() == expected);
     QCOMPARE(t.game.MovesMe, 0);
     QCOMPARE(t.game.LogMe.size(), 1);
 }
 
 // The server moves first; the client judges after its own guess, the server on receipt.
-void GameRulesTest::networkJudgingByRole_data()
+void GameSessionTest::networkJudgingByRole_data()
 {
     QTest::addColumn<bool>("client");
     QTest::newRow("client") << true;
     QTest::newRow("server") << false;
 }
 
-void GameRulesTest::networkJudgingByRole()
+void GameSessionTest::networkJudgingByRole()
 {
     QFETCH(bool, client);
     Table t(2, QStringLiteral("12"), QStringLiteral("34"));
-    t.window.Client = client;
+    t.session.SetClient(client);
     t.window.SocketStateValue = 7;
     if (client)
-        t.rules.RecordAdverMove(QStringLiteral("21"));  // the server's first guess
+        t.session.RecordAdverMove(QStringLiteral("21"));  // the server's first guess
     t.guess(QStringLiteral("34"));
 
     QCOMPARE(t.window.Sent, QStringList{QStringLiteral("NNN34")});
@@ -265,8 +270,8 @@ void GameRulesTest::networkJudgingByRole()
         QCOMPARE(t.window.Status, QStringLiteral("Ход соперника"));
         QCOMPARE(t.game.GameState, 2);
         // The client's guess arrives: recorded, numbered in its own log, the counter left alone.
-        t.rules.RecordAdverMove(QStringLiteral("11"));
-        t.rules.RecordAdverMove(QStringLiteral("12"));
+        t.session.RecordAdverMove(QStringLiteral("11"));
+        t.session.RecordAdverMove(QStringLiteral("12"));
         QCOMPARE(t.window.TextFromAdver, QStringLiteral("12  2б  0к  (2)\r\n11  1б  0к  (1)\r\n"));
         QCOMPARE(t.game.MoveAdver, QStringLiteral("12"));
         QCOMPARE(t.game.MovesAdver, 2);
@@ -276,7 +281,7 @@ void GameRulesTest::networkJudgingByRole()
     }
 }
 
-void GameRulesTest::networkGuessWithoutConnection()
+void GameSessionTest::networkGuessWithoutConnection()
 {
     Table t(2, QStringLiteral("12"), QStringLiteral("34"));
     t.guess(QStringLiteral("43"));
@@ -287,34 +292,36 @@ void GameRulesTest::networkGuessWithoutConnection()
     QVERIFY(!t.window.CommandSetIsEnabled);
 }
 
-void GameRulesTest::sendToAdver()
+// Only a connected socket takes a message; otherwise nothing goes out and the status says so.
+void GameSessionTest::sendToAdver()
 {
     const int states[] = {0, 2, 6, 8, 9};
     for (int state : states) {
         Table t(2, QStringLiteral("12"), QStringLiteral("34"));
         t.window.SocketStateValue = state;
-        t.rules.SendToAdver(QStringLiteral("TTT"), QStringLiteral("привет\r\n"));
+        QVERIFY(!t.link.SendChat(QStringLiteral("привет\r\n")));
+        t.peer.OwnNumberHidden(t.session, QStringLiteral("12"));
         QVERIFY(t.window.Sent.isEmpty());
         QCOMPARE(t.window.Status, QStringLiteral("Соединение отсутствует"));
     }
     Table t(2, QStringLiteral("12"), QStringLiteral("34"));
     t.window.SocketStateValue = 7;
-    t.rules.SendToAdver(QStringLiteral("TTT"), QStringLiteral("привет\r\n"));
+    QVERIFY(t.link.SendChat(QStringLiteral("привет\r\n")));
     QCOMPARE(t.window.Sent, QStringList{QStringLiteral("TTTпривет\r\n")});
     QCOMPARE(t.window.Status, QStringLiteral("Ваш ход"));
 }
 
 // A game at the top of the 16-bit move counters goes on: the counters stay there instead of
 // wrapping into a bad log index, and every guess still counts, is logged and passes the move.
-void GameRulesTest::movesBeyondTheCounterGoOn()
+void GameSessionTest::movesBeyondTheCounterGoOn()
 {
     const qint16 top = std::numeric_limits<qint16>::max();
     Table t(2, QStringLiteral("12"), QStringLiteral("34"));
     t.game.MovesAdver = top;
     t.game.MovesMe = top;
     t.window.SocketStateValue = 7;
-    t.window.CommandSetIsEnabled = false;
-    t.rules.RecordAdverMove(QStringLiteral("10"));
+    t.session.SetMyMove(false);
+    t.session.RecordAdverMove(QStringLiteral("10"));
     QCOMPARE(t.game.MovesAdver, top);
     QCOMPARE(t.window.TextFromAdver, FormatLogLine(QStringLiteral("10"), 1, 0, top));
     QVERIFY(t.window.CommandSetIsEnabled);
@@ -328,5 +335,5 @@ void GameRulesTest::movesBeyondTheCounterGoOn()
     QCOMPARE(t.game.GameState, 2);
 }
 
-QTEST_APPLESS_MAIN(GameRulesTest)
-#include "game_rules_test.moc"
+QTEST_GUILESS_MAIN(GameSessionTest)
+#include "game_session_test.moc"

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "net/net_set_up.h"
+
+#include "net/net_chat.h"
+#include "net/net_texts.h"
+#include "net/net_turns.h"
+#include "net/peer_link.h"
+#include "net/whole_number.h"
+#include "rules/game_session.h"
+#include "support/app_identity.h"
+
+namespace {
+constexpr int kNetWidthTwips = 9660;
+
+bool ValidLength(qint64 n) { return n >= 1 && n <= 8; }
+}
+
+NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns, NetChat& netChat,
+                   NetWindow& window, QObject* parent)
+    : QObject(parent), session(gameSession), link(peer), turns(gameTurns), chat(netChat), nw(window)
+{
+    Winsock& sock = link.Socket();
+    connect(&sock, &Winsock::ConnectionRequest, this, &NetSetUp::ConnectionRequest);
+    connect(&sock, &Winsock::Closed, this, [this] { session.SetStatus(PeerLink::NotConnectedText()); });
+    connect(&sock, &Winsock::ConnectFailed, this, &NetSetUp::ConnectFailed);
+}
+
+bool NetSetUp::Server() const
+{
+    return !session.IsClient();
+}
+
+void NetSetUp::MnuGameNewNetClick()
+{
+    // The network module loads here, at the first use of network play; without it the
+    // computer game goes on untouched.
+    if (!link.Socket().Ready()) {
+        session.ShowMessage(Winsock::UnavailableText());
+        return;
+    }
+    if (session.Data().GameState != 0 && !nw.FrameVisible(NetFrame::NetParam)
+        && !nw.FrameVisible(NetFrame::GameNew) && !nw.ConfirmEndGame())
+        return;
+    OpenSetUp();
+}
+
+void NetSetUp::OpenSetUp()
+{
+    GameData& g = session.Data();
+    nw.SetOuterWidthTwips(kNetWidthTwips);
+    nw.SetCaption(AppTitle());
+    session.SetStatus(QStringLiteral("Настройка игры по сети"));
+    session.SetMoveCounter(QString());
+    g.MovesMe = 0;
+    g.MovesAdver = 0;
+    for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
+        nw.SetFrameVisible(frame, false);
+    chat.Clear();
+    nw.SetTextIPMeText(link.Socket().LocalIP());
+    nw.CentreFrame(NetFrame::NetParam);
+    nw.SetFrameVisible(NetFrame::NetParam, true);
+    nw.SetTextLenOfNumCaret(int(nw.TextLenOfNumText().size()));
+    nw.SetTextIPAdverCaret(int(nw.TextIPAdverText().size()));
+    if (nw.TextLenOfNumVisible())
+        nw.FocusTextLenOfNum();
+    if (nw.TextIPAdverVisible())
+        nw.FocusTextIPAdver();
+    nw.SetDefaultCommand(DefaultCommand::CommandConnection);
+}
+
+void NetSetUp::OptionServerClick(int)
+{
+    const bool server = Server();
+    nw.SetServerFieldsVisible(server);
+    if (server && nw.TextLenOfNumVisible())
+        nw.FocusTextLenOfNum();
+    if (!server && nw.TextIPAdverVisible())
+        nw.FocusTextIPAdver();
+}
+
+void NetSetUp::CommandConnectionClick()
+{
+    GameData& g = session.Data();
+    Winsock& sock = link.Socket();
+    if (Server()) {
+        g.LenOfNum = ReadWholeNumber(nw.TextLenOfNumText());
+        if (!ValidLength(g.LenOfNum)) {
+            session.ShowMessage(QStringLiteral(
+                "Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
+            if (nw.TextLenOfNumVisible())
+                nw.FocusTextLenOfNum();
+            return;
+        }
+        link.Drop();
+        sock.SetLocalPort(g.LocalPortNum);
+        if (!sock.Listen()) {
+            // The box's advice cannot help where the port itself is barred; say what can.
+            if (sock.ListenDenied())
+                session.SetStatus(QStringLiteral("Порт %1 требует особых прав: задайте в настройках обеих копий "
+                                                 "один и тот же свободный порт выше 1024").arg(g.LocalPortNum));
+            session.ShowMessage(QStringLiteral("Установите Ваш компьютер клиентом и повторите соединение!"));
+            sock.SetLocalPort(1);
+            return;
+        }
+    } else {
+        const QString host = nw.TextIPAdverText();
+        if (host.isEmpty()) {
+            session.ShowMessage(QStringLiteral("Введите IP адрес компьютера соперника и повторите соединение!"));
+            if (nw.TextIPAdverVisible())
+                nw.FocusTextIPAdver();
+            return;
+        }
+        link.Drop();
+        const qint32 announced = nw.AnnouncedPort(host);
+        sock.Connect(host, announced ? announced : g.LocalPortNum);
+    }
+    session.SetStatus(QStringLiteral("Попытка установить соединение..."));
+    nw.SetFrameVisible(NetFrame::NetParam, false);
+}
+
+void NetSetUp::ConnectionRequest(qint32 requestId)
+{
+    if (!Server())
+        return;
+    // A length refused at the set-up stays in LenOfNum; announcing it would start a game no
+    // side can play, so such a request is left unaccepted.
+    if (!ValidLength(session.Data().LenOfNum))
+        return;
+    link.Accept(requestId);
+    link.SendLength(session.Data().LenOfNum);
+    PrepareNetGame();
+}
+
+void NetSetUp::PrepareNetGame()
+{
+    const qint16 n = session.Data().LenOfNum;
+    session.SetStatus(QStringLiteral("Соединение установлено"));
+    nw.SetTextGameNewMaxLength(n);
+    nw.SetLabel1Caption(2, QStringLiteral("Загадайте любое число"));
+    nw.SetLabel1Caption(1, QStringLiteral("(из ") + QString::number(n) + QStringLiteral(" знаков)"));
+    // An announcement in the middle of a game finds the game frames shown; the number entry
+    // takes their place, as at the set-up.
+    for (NetFrame frame : {NetFrame::NetParam, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
+        nw.SetFrameVisible(frame, false);
+    nw.SetFrameCaption(NetFrame::GameNew, QStringLiteral("Игра по сети "));
+    nw.CentreFrame(NetFrame::GameNew);
+    nw.SetFrameVisible(NetFrame::GameNew, true);
+    nw.SetDefaultCommand(DefaultCommand::CommandGameNew);
+    nw.SetTextGameNewText(QString());
+    session.NewBoard(2);
+    nw.SetFrameCaption(NetFrame::Adver, QStringLiteral("Вы разгадываете "));
+    nw.SetFrameCaption(NetFrame::Me, QStringLiteral("Соперник разгадывает "));
+    turns.NewGame();
+    if (nw.TextGameNewVisible())
+        nw.FocusTextGameNew();
+}
+
+void NetSetUp::TakeLength(const QString& text)
+{
+    const qint16 n = ReadWholeNumber(text);
+    if (!ValidLength(n))
+        return;
+    GameData& g = session.Data();
+    g.LenOfNum = n;
+    // A new game: its moves count from the start.
+    g.MovesMe = 0;
+    g.MovesAdver = 0;
+    session.SetMoveCounter(QString());
+    PrepareNetGame();
+}
+
+void NetSetUp::ComputerGameStarting()
+{
+    if (link.Socket().State() != Winsock::sckClosed)
+        link.Drop();
+}
+
+void NetSetUp::ConnectFailed(Winsock::ConnectFailure reason)
+{
+    // Only while the window still waits for this attempt; a user who has moved on in the
+    // meantime is not pulled back.
+    for (NetFrame frame : {NetFrame::NetParam, NetFrame::GameNew, NetFrame::Me, NetFrame::Adver})
+        if (nw.FrameVisible(frame))
+            return;
+    OpenSetUp();
+    session.SetStatus(NetTexts::ConnectFailure(reason));
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "net/net_texts.h"
+
+QString NetTexts::ConnectFailure(Winsock::ConnectFailure reason)
+{
+    switch (reason) {
+    case Winsock::ConnectFailure::Refused:
+        return QStringLiteral("Нет соединения: компьютер соперника отказал в соединении");
+    case Winsock::ConnectFailure::HostNotFound:
+        return QStringLiteral("Нет соединения: компьютер соперника не найден");
+    case Winsock::ConnectFailure::Unreachable:
+        return QStringLiteral("Нет соединения: компьютер соперника недоступен");
+    case Winsock::ConnectFailure::NoAnswer:
+        break;
+    }
+    return QStringLiteral("Нет соединения: компьютер соперника не отвечает");
+}
+
+QString NetTexts::WaitingForNumber()
+{
+    return QStringLiteral("Соперник загадывает число");
+}
+
+QString NetTexts::ChatCut()
+{
+    return QStringLiteral("Сообщение соперника длиннее 65500 знаков: конец отброшен");
+}
+
+QString NetTexts::ChatWaitingCaption()
+{
+    return QStringLiteral("Чат ждёт: текст похож на ход ");
+}
+
+QString NetTexts::ChatCaption()
+{
+    return QStringLiteral("Чат ");
+}
