@@ -59,11 +59,6 @@ const NetEngine* NetModule::Engine()
     return s.engine;
 }
 
-bool NetModule::Loaded()
-{
-    return Current().engine != nullptr;
-}
-
 QString NetModule::FileName()
 {
 #ifdef Q_OS_WIN

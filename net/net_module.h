@@ -11,8 +11,6 @@ class NetEngine;
 namespace NetModule {
 // nullptr when the file is missing, cannot be loaded or is of another version.
 const NetEngine* Engine();
-// Whether the engine is there already, without trying to load it.
-bool Loaded();
 // The file's name, "tsifrolov-net.so" or "tsifrolov-net.dll".
 QString FileName();
 // For the user, after Engine() gave nothing: what is unavailable and why.

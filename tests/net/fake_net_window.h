@@ -58,9 +58,13 @@ public:
     int CaretMessageFromAdver = 0;
 
 
+    // The question is a box too: open for a while, its nested event loop running.
     bool ConfirmEndGame() override
     {
         ++ConfirmAsked;
+        QEventLoop loop;
+        QTimer::singleShot(BoxOpenMs, &loop, &QEventLoop::quit);
+        loop.exec();
         if (ConfirmAnswer && OnConfirmYes)
             OnConfirmYes();
         return ConfirmAnswer;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for each control of the main window, and where Tab goes.
+#include "tests/ui/modal_answer.h"
 #include "tests/net/window_copy.h"
 #include "tests/ui/accessibility_on.h"
 #include "ui/accessibility.h"
@@ -112,7 +113,9 @@ void AccessibilityTest::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     form = std::make_unique<FormMain>(AppIdentity{dir->path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
-    form->SetMessageBoxHandler([](const MsgRequest& r) { return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No; });
+    form->SetMessageBoxHandler([](const MsgRequest& r) {
+        return AnswerAfterOpen(r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No);
+    });
     SetUpAccessibility(form.get());
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window offscreen; message boxes are answered through its seam.
+#include "tests/ui/modal_answer.h"
 #include "net/network_presence.h"
 #include "support/end_signals.h"
 #include "support/settings_file.h"
@@ -59,8 +60,8 @@ struct Run {
         form->SetMessageBoxHandler([this](const MsgRequest& r) {
             boxes.append(r);
             if (r.buttons == MsgButtons::Ok)
-                return MsgAnswer::Ok;
-            return answers.isEmpty() ? MsgAnswer::No : answers.takeFirst();
+                return AnswerAfterOpen(MsgAnswer::Ok);
+            return AnswerAfterOpen(answers.isEmpty() ? MsgAnswer::No : answers.takeFirst());
         });
         if (show) {
             form->show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of computer in the «Игра» menu and the record of games, as a player meets
 // them in the real window: kept between runs beside the settings file, whose bytes stay.
+#include "tests/ui/modal_answer.h"
 #include "support/game_record.h"
 #include "support/settings_file.h"
 #include "tests/ui/control_lookup.h"
@@ -60,7 +61,7 @@ private:
         form = std::make_unique<FormMain>(id);
         form->SetMessageBoxHandler([this](const MsgRequest& r) {
             boxes << r.text;
-            return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer;
+            return AnswerAfterOpen(r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer);
         });
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -181,7 +182,7 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
         if (boxesSeen < 0)
             boxesSeen = ParseGameRecord(ReadAll(RecordPath())).Line(1, 0).Games;
         boxes << r.text;
-        return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer;
+        return AnswerAfterOpen(r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer);
     });
     PlayOneDigitGame();
     QCOMPARE(boxesSeen, 1);   // counted while the end's box was open

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text Qt itself supplies to the program is Russian without Qt's translations.
+#include "tests/ui/modal_answer.h"
 #include "support/form_about.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
@@ -85,7 +86,7 @@ void RussianTextsTest::initTestCase()
 {
     InstallRussianTranslation(*qApp, noQtTranslations.path());
     form = std::make_unique<FormMain>(AppIdentity{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
-    form->SetMessageBoxHandler([](const MsgRequest&) { return MsgAnswer::No; });
+    form->SetMessageBoxHandler([](const MsgRequest&) { return AnswerAfterOpen(MsgAnswer::No); });
     // The network set-up: the wide window, and every frame built.
     form->findChild<QAction*>(QStringLiteral("MnuGameNewNet"))->trigger();
     for (QGroupBox* frame : form->findChildren<QGroupBox*>())
