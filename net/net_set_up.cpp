@@ -59,12 +59,9 @@ void NetSetUp::OpenSetUp()
     nw.SetTextIPMeText(link.Socket().LocalIP());
     nw.CentreFrame(NetFrame::NetParam);
     nw.SetFrameVisible(NetFrame::NetParam, true);
-    nw.SetTextLenOfNumCaret(int(nw.TextLenOfNumText().size()));
-    nw.SetTextIPAdverCaret(int(nw.TextIPAdverText().size()));
-    if (nw.TextLenOfNumVisible())
-        nw.FocusTextLenOfNum();
-    if (nw.TextIPAdverVisible())
-        nw.FocusTextIPAdver();
+    nw.SetSetUpCaretsAtEnd();
+    nw.FocusTextLenOfNum();
+    nw.FocusTextIPAdver();
     nw.SetDefaultCommand(DefaultCommand::CommandConnection);
 }
 
@@ -72,23 +69,22 @@ void NetSetUp::OptionServerClick(int)
 {
     const bool server = Server();
     nw.SetServerFieldsVisible(server);
-    if (server && nw.TextLenOfNumVisible())
+    if (server)
         nw.FocusTextLenOfNum();
-    if (!server && nw.TextIPAdverVisible())
+    else
         nw.FocusTextIPAdver();
 }
 
-void NetSetUp::CommandConnectionClick()
+void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
 {
     GameData& g = session.Data();
     Winsock& sock = link.Socket();
     if (Server()) {
-        g.LenOfNum = ReadWholeNumber(nw.TextLenOfNumText());
+        g.LenOfNum = ReadWholeNumber(lenOfNumText);
         if (!ValidLength(g.LenOfNum)) {
             session.ShowMessage(QStringLiteral(
                 "Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
-            if (nw.TextLenOfNumVisible())
-                nw.FocusTextLenOfNum();
+            nw.FocusTextLenOfNum();
             return;
         }
         link.Drop();
@@ -103,16 +99,13 @@ void NetSetUp::CommandConnectionClick()
             return;
         }
     } else {
-        const QString host = nw.TextIPAdverText();
         if (host.isEmpty()) {
             session.ShowMessage(QStringLiteral("Введите IP адрес компьютера соперника и повторите соединение!"));
-            if (nw.TextIPAdverVisible())
-                nw.FocusTextIPAdver();
+            nw.FocusTextIPAdver();
             return;
         }
         link.Drop();
-        const qint32 announced = nw.AnnouncedPort(host);
-        sock.Connect(host, announced ? announced : g.LocalPortNum);
+        sock.Connect(host, announcedPort ? announcedPort : g.LocalPortNum);
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
     nw.SetFrameVisible(NetFrame::NetParam, false);
@@ -151,8 +144,7 @@ void NetSetUp::PrepareNetGame()
     nw.SetFrameCaption(NetFrame::Adver, QStringLiteral("Вы разгадываете "));
     nw.SetFrameCaption(NetFrame::Me, QStringLiteral("Соперник разгадывает "));
     turns.NewGame();
-    if (nw.TextGameNewVisible())
-        nw.FocusTextGameNew();
+    nw.FocusTextGameNew();
 }
 
 void NetSetUp::TakeLength(const QString& text)

@@ -22,7 +22,10 @@ public:
 
     void MnuGameNewNetClick();
     void OptionServerClick(int index);
-    void CommandConnectionClick();
+    // "Соединение..." with what the boxes hold: the server's N, the client's peer address, and
+    // the port a server on the local network announced for that address when the user picked
+    // it from the list (0 for an address typed by hand, which uses LocalPortNum).
+    void CommandConnectionClick(const QString& lenOfNumText, const QString& host, qint32 announcedPort);
     // "Игра с компьютером" ends network play: the connection closes, and nothing received
     // afterwards reaches the computer game.
     void ComputerGameStarting();

@@ -10,12 +10,14 @@ enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, F
 // focus, so that Enter there is a line break.
 enum class DefaultCommand { None, CommandConnection, CommandGameNew, CommandSet };
 
-// The controls of the set-up: the frames it shows, hides and centres, the boxes it reads and
-// the buttons it makes the default. The game itself reaches the window through the signals
+// The controls of the set-up: the frames it shows, hides and centres, the boxes it fills and
+// the buttons it makes the default. What the user typed comes with the button's press; the
+// window answers only where a frame is shown and the question before a game is given up. The game itself reaches the window through the signals
 // of GameSession and the chat's. The main window implements it; tests implement it with
 // plain fields.
 //
-// "Visible" means shown on screen: the control, every frame around it and the window.
+// "Visible" means shown on screen: the control, every frame around it and the window; a focus
+// move goes only to a visible control, and is none otherwise.
 // Setters change the value only: they never raise the box's own change handler, so the
 // logic calls the handlers it needs itself and a program-made change is never sent twice.
 class NetWindow {
@@ -38,17 +40,10 @@ public:
     // FrameNetParam.
     virtual void SetTextIPMeText(const QString& text) = 0;
     virtual void SetServerFieldsVisible(bool server) = 0;  // TextLenOfNum+Label5 or TextIPAdver+Label3
-    virtual QString TextLenOfNumText() const = 0;
-    virtual void SetTextLenOfNumCaret(int position) = 0;
-    virtual bool TextLenOfNumVisible() const = 0;
+    // TextLenOfNum and TextIPAdver: the caret after the text.
+    virtual void SetSetUpCaretsAtEnd() = 0;
     virtual void FocusTextLenOfNum() = 0;
-    virtual QString TextIPAdverText() const = 0;
-    virtual void SetTextIPAdverCaret(int position) = 0;
-    virtual bool TextIPAdverVisible() const = 0;
     virtual void FocusTextIPAdver() = 0;
-    // The port a server found on the local network announced for this address, when the user
-    // picked it from the list; 0 for an address typed by hand, which uses LocalPortNum.
-    virtual qint32 AnnouncedPort(const QString& host) const { Q_UNUSED(host); return 0; }
 
     // FrameGameNew.
     virtual void SetLabel1Caption(int index, const QString& text) = 0;  // Label1(1), Label1(2)
@@ -56,6 +51,5 @@ public:
     // Emptying a box that held text runs its change handler, as typing would (the hint in the
     // status line); this one box is the exception to the rule above.
     virtual void SetTextGameNewText(const QString& text) = 0;
-    virtual bool TextGameNewVisible() const = 0;
     virtual void FocusTextGameNew() = 0;
 };

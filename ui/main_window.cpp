@@ -229,11 +229,6 @@ void FormMain::SetDiscovery(Discovery* mechanism)
         serverList->SetDiscovery(mechanism);
 }
 
-qint32 FormMain::AnnouncedPort(const QString& host) const
-{
-    return serverList ? serverList->PickedPort(host) : 0;
-}
-
 MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon)
 {
     const MsgRequest request{text, buttons, icon};
@@ -1001,7 +996,9 @@ void FormMain::MnuGameNewNet_Click()
 
 void FormMain::CommandConnection_Click()
 {
-    net->SetUp().CommandConnectionClick();
+    const QString host = Frames().TextIPAdver->text();
+    net->SetUp().CommandConnectionClick(Frames().TextLenOfNum->text(), host,
+                                        serverList ? serverList->PickedPort(host) : 0);
 }
 
 void FormMain::TextMessageFromMe_Change()
@@ -1075,39 +1072,15 @@ void FormMain::SetServerFieldsVisible(bool server)
     Frames().Label3->setVisible(!server);
 }
 
-QString FormMain::TextLenOfNumText() const
+void FormMain::SetSetUpCaretsAtEnd()
 {
-    return Frames().TextLenOfNum->text();
-}
-
-void FormMain::SetTextLenOfNumCaret(int position)
-{
-    Frames().TextLenOfNum->setCursorPosition(position);
-}
-
-bool FormMain::TextLenOfNumVisible() const
-{
-    return Frames().TextLenOfNum->isVisible();
+    Frames().TextLenOfNum->setCursorPosition(int(Frames().TextLenOfNum->text().size()));
+    Frames().TextIPAdver->setCursorPosition(int(Frames().TextIPAdver->text().size()));
 }
 
 void FormMain::FocusTextLenOfNum()
 {
     FocusIfVisible(Frames().TextLenOfNum);
-}
-
-QString FormMain::TextIPAdverText() const
-{
-    return Frames().TextIPAdver->text();
-}
-
-void FormMain::SetTextIPAdverCaret(int position)
-{
-    Frames().TextIPAdver->setCursorPosition(position);
-}
-
-bool FormMain::TextIPAdverVisible() const
-{
-    return Frames().TextIPAdver->isVisible();
 }
 
 void FormMain::FocusTextIPAdver()
@@ -1128,11 +1101,6 @@ void FormMain::SetTextGameNewMaxLength(int length)
 void FormMain::SetTextGameNewText(const QString& text)
 {
     Frames().TextGameNew->setText(text);   // its change handler shows the hint, as typing would
-}
-
-bool FormMain::TextGameNewVisible() const
-{
-    return Frames().TextGameNew->isVisible();
 }
 
 void FormMain::FocusTextGameNew()

@@ -83,19 +83,12 @@ public:
     void SetDefaultCommand(DefaultCommand command) override;
     void SetTextIPMeText(const QString& text) override;
     void SetServerFieldsVisible(bool server) override;
-    QString TextLenOfNumText() const override;
-    void SetTextLenOfNumCaret(int position) override;
-    bool TextLenOfNumVisible() const override;
+    void SetSetUpCaretsAtEnd() override;
     void FocusTextLenOfNum() override;
-    QString TextIPAdverText() const override;
-    void SetTextIPAdverCaret(int position) override;
-    bool TextIPAdverVisible() const override;
     void FocusTextIPAdver() override;
-    qint32 AnnouncedPort(const QString& host) const override;
     void SetLabel1Caption(int index, const QString& text) override;
     void SetTextGameNewMaxLength(int length) override;
     void SetTextGameNewText(const QString& text) override;
-    bool TextGameNewVisible() const override;
     void FocusTextGameNew() override;
 
 protected:

@@ -80,14 +80,23 @@ public:
 
     void SetTextIPMeText(const QString& text) override { TextIPMe = text; }
     void SetServerFieldsVisible(bool server) override { ServerFieldsShown = server; }
-    QString TextLenOfNumText() const override { return TextLenOfNum; }
-    void SetTextLenOfNumCaret(int position) override { CaretLenOfNum = position; }
-    bool TextLenOfNumVisible() const override { return FrameVisible(NetFrame::NetParam) && ServerFieldsShown; }
-    void FocusTextLenOfNum() override { Focus << QStringLiteral("TextLenOfNum"); }
-    QString TextIPAdverText() const override { return TextIPAdver; }
-    void SetTextIPAdverCaret(int position) override { CaretIPAdver = position; }
-    bool TextIPAdverVisible() const override { return FrameVisible(NetFrame::NetParam) && !ServerFieldsShown; }
-    void FocusTextIPAdver() override { Focus << QStringLiteral("TextIPAdver"); }
+    void SetSetUpCaretsAtEnd() override
+    {
+        CaretLenOfNum = int(TextLenOfNum.size());
+        CaretIPAdver = int(TextIPAdver.size());
+    }
+    bool TextLenOfNumVisible() const { return FrameVisible(NetFrame::NetParam) && ServerFieldsShown; }
+    void FocusTextLenOfNum() override
+    {
+        if (TextLenOfNumVisible())
+            Focus << QStringLiteral("TextLenOfNum");
+    }
+    bool TextIPAdverVisible() const { return FrameVisible(NetFrame::NetParam) && !ServerFieldsShown; }
+    void FocusTextIPAdver() override
+    {
+        if (TextIPAdverVisible())
+            Focus << QStringLiteral("TextIPAdver");
+    }
 
     void SetLabel1Caption(int index, const QString& text) override { Label1[index] = text; }
     void SetTextGameNewMaxLength(int length) override { TextGameNewMaxLength = length; }
@@ -98,6 +107,9 @@ public:
         if (emptied)
             ShowStatus(QStringLiteral("Загадайте число"));  // the box's own hint
     }
-    bool TextGameNewVisible() const override { return FrameVisible(NetFrame::GameNew); }
-    void FocusTextGameNew() override { Focus << QStringLiteral("TextGameNew"); }
+    void FocusTextGameNew() override
+    {
+        if (FrameVisible(NetFrame::GameNew))
+            Focus << QStringLiteral("TextGameNew");
+    }
 };

@@ -16,7 +16,9 @@
 #endif
 
 #if defined(TSIF_HEAP_FROM_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer's runtime has it; GCC does not ship the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif

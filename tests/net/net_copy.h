@@ -42,11 +42,15 @@ struct NetCopy {
         w.Attach(net.Chat());
     }
 
+    // "Соединение..." with what the boxes hold, as the window presses it (no server picked
+    // from the list).
+    void PressConnection() { net.SetUp().CommandConnectionClick(w.TextLenOfNum, w.TextIPAdver, 0); }
+
     // "Соединение..." from a fresh set-up.
     void Connect()
     {
         net.SetUp().MnuGameNewNetClick();
-        net.SetUp().CommandConnectionClick();
+        PressConnection();
     }
 
     void TypeChat(const QString& text)

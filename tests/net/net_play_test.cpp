@@ -141,7 +141,7 @@ void NetPlayTest::openSetUpWhileGameRuns()
     side.w.Frames[shown] = true;
     side.w.ConfirmAnswer = answer;
     side.w.Status = u"Ваш ход"_qs;
-    side.net.SetUp().CommandConnectionClick();  // listening, so that Yes has something to close
+    side.PressConnection();  // listening, so that Yes has something to close
     side.w.Frames[shown] = true;
     side.w.Status = u"Ваш ход"_qs;
 
@@ -204,7 +204,7 @@ void NetPlayTest::serverLength()
     side.net.SetUp().MnuGameNewNetClick();
     side.w.TextLenOfNum = text;
     side.w.Focus.clear();
-    side.net.SetUp().CommandConnectionClick();
+    side.PressConnection();
     QCOMPARE(side.g.LenOfNum, qint16(lenOfNum));
     const bool valid = lenOfNum >= 1 && lenOfNum <= 8;
     QCOMPARE(side.w.Messages, valid ? QStringList() : QStringList{kLenMessage});
@@ -222,7 +222,7 @@ void NetPlayTest::emptyPeerAddress()
     side.w.TextIPAdver.clear();
     side.net.SetUp().MnuGameNewNetClick();
     side.w.Focus.clear();
-    side.net.SetUp().CommandConnectionClick();
+    side.PressConnection();
     QCOMPARE(side.w.Messages, QStringList{kIPMessage});
     QCOMPARE(side.w.Focus, QStringList{u"TextIPAdver"_qs});
     QCOMPARE(side.sock.State(), int(Winsock::sckClosed));
@@ -271,7 +271,7 @@ void NetPlayTest::serverPressedTwiceListensAgain()
     NetSide server(true, FreePort());
     server.Connect();
     server.net.SetUp().MnuGameNewNetClick();
-    server.net.SetUp().CommandConnectionClick();
+    server.PressConnection();
     QCOMPARE(server.w.Messages, QStringList());
     QCOMPARE(server.sock.State(), int(Winsock::sckListening));
     NetSide client(false, server.g.LocalPortNum);
@@ -347,7 +347,7 @@ void NetPlayTest::failedAttemptReopensSetUp()
     // Retrying at once reaches a server that has come up meanwhile.
     NetSide server(true, client.g.LocalPortNum);
     server.Connect();
-    client.net.SetUp().CommandConnectionClick();
+    client.PressConnection();
     QTRY_COMPARE(client.g.GameState, qint16(2));
 
     // A user who moved on while the attempt was running is left alone.
