@@ -35,7 +35,7 @@ void NetChat::Clear()
         emit OwnTextCleared();
         OwnTextChanged(QString());
     }
-    emit PeerTextChanged(QString());
+    emit PeerTextCleared();
 }
 
 void NetChat::Retry()

@@ -30,6 +30,7 @@ signals:
     void CaptionChanged(const QString& caption);    // FrameChat
     void OwnTextCleared();                           // TextMessageFromMe emptied by code
     void PeerTextChanged(const QString& text);       // TextMessageFromAdver, caret at the end
+    void PeerTextCleared();                          // TextMessageFromAdver emptied by code
 
 private:
     void Send();

@@ -1158,6 +1158,7 @@ void FormMain::ShowChat()
         Frames().TextMessageFromAdver->SetText(text);
         Frames().TextMessageFromAdver->SetSelStart(int(text.size()));
     });
+    connect(&chat, &NetChat::PeerTextCleared, this, [this] { Frames().TextMessageFromAdver->SetText(QString()); });
 }
 
 MultiLineTextBox* FormMain::Log(LogBox box) const

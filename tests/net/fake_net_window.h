@@ -27,6 +27,7 @@ public:
             TextMessageFromAdver = text;
             CaretMessageFromAdver = int(text.size());
         });
+        connect(&chat, &NetChat::PeerTextCleared, this, [this] { TextMessageFromAdver.clear(); });
     }
     bool WindowShown = true;
     bool ConfirmAnswer = true;
