@@ -46,13 +46,11 @@ void NetSetUp::MnuGameNewNetClick()
 
 void NetSetUp::OpenSetUp()
 {
-    GameData& g = session.Data();
     nw.SetOuterWidthTwips(kNetWidthTwips);
     nw.SetCaption(AppTitle());
     session.SetStatus(QStringLiteral("Настройка игры по сети"));
     session.SetMoveCounter(QString());
-    g.MovesMe = 0;
-    g.MovesAdver = 0;
+    session.ResetMoves();
     for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
         nw.SetFrameVisible(frame, false);
     chat.Clear();
@@ -155,8 +153,7 @@ void NetSetUp::TakeLength(const QString& text)
     GameData& g = session.Data();
     g.LenOfNum = n;
     // A new game: its moves count from the start.
-    g.MovesMe = 0;
-    g.MovesAdver = 0;
+    session.ResetMoves();
     session.SetMoveCounter(QString());
     PrepareNetGame();
 }

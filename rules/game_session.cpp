@@ -22,6 +22,19 @@ void storeLogLine(QStringList& log, qint16 moves, const QString& line)
     log[moves] = line;
 }
 
+// "должно быть 1 цифра", "4 цифры", "5 цифр".
+QString MsgLenOfNumFor(int n)
+{
+    QString word;
+    if (n == 1)
+        word = QStringLiteral("цифра");
+    else if (n >= 2 && n <= 4)
+        word = QStringLiteral("цифры");
+    else if (n >= 5 && n <= 8)
+        word = QStringLiteral("цифр");
+    return QStringLiteral("В числе должно быть ") + QString::number(n) + QLatin1Char(' ') + word;
+}
+
 } // namespace
 
 QString FormatLogLine(const QString& guess, qint16 placed, qint16 misplaced, qint16 moveNumber)
@@ -47,6 +60,20 @@ void GameSession::NewBoard(qint16 gameState)
     ownNumber.clear();
     emit BoardCleared();
     g.GameState = gameState;
+}
+
+void GameSession::ResetMoves()
+{
+    g.MovesMe = 0;
+    g.MovesAdver = 0;
+}
+
+bool GameSession::TakeOwnLength(qsizetype typedLength)
+{
+    if (g.GameState == 1)
+        g.LenOfNum = qint16(typedLength);
+    g.MsgLenOfNum = MsgLenOfNumFor(g.LenOfNum);
+    return !(g.GameState == 2 && typedLength != g.LenOfNum);
 }
 
 void GameSession::HideOwnNumber(const QString& typed)

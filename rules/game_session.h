@@ -36,6 +36,14 @@ public:
     // number and the logs are emptied, the guess box unlocked.
     void NewBoard(qint16 gameState);
 
+    // The moves of a new game count from the start.
+    void ResetMoves();
+    // The length of the number typed at "Начать игру": it makes N against the computer, and
+    // must be N in a network game (false: it is not, and the number is not taken).
+    bool TakeOwnLength(qsizetype typedLength);
+    // The game is given up: none is in progress any more.
+    void GiveUp() { g.GameState = 0; }
+
     QString OwnNumber() const { return ownNumber; }
     // "Начать игру": the number typed becomes the player's, and the opponent is told.
     void HideOwnNumber(const QString& typed);

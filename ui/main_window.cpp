@@ -62,19 +62,6 @@ QString CountWord(int n)
     return QString();
 }
 
-// "должно быть 1 цифра", "4 цифры", "5 цифр".
-QString MsgLenOfNumFor(int n)
-{
-    QString word;
-    if (n == 1)
-        word = QStringLiteral("цифра");
-    else if (n >= 2 && n <= 4)
-        word = QStringLiteral("цифры");
-    else if (n >= 5 && n <= 8)
-        word = QStringLiteral("цифр");
-    return QStringLiteral("В числе должно быть ") + QString::number(n) + QLatin1Char(' ') + word;
-}
-
 // The layout was drawn for MS Sans Serif; where it is missing, the first of its
 // look-alikes of similar width, so that captions fit their places.
 QFont LayoutFont(qreal points, bool bold)
@@ -624,7 +611,7 @@ bool FormMain::ConfirmEndGame()
     if (MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
     link->Socket().Close();
-    session.Data().GameState = 0;
+    session.GiveUp();
     return true;
 }
 
@@ -881,7 +868,7 @@ void FormMain::MnuGame_Click()
 void FormMain::MnuGameNewComp_Click()
 {
     GameFrames& f = Frames();
-    GameData& game = session.Data();
+    const GameData& game = session.Data();
     if (game.GameState != 0 && f.FrameGameNew->isHidden() && !ConfirmEndGame())
         return;
     net->SetUp().ComputerGameStarting();
@@ -889,8 +876,7 @@ void FormMain::MnuGameNewComp_Click()
     setWindowTitle(AppTitle());
     LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
     LabelStatus[1]->clear();
-    game.MovesMe = 0;
-    game.MovesAdver = 0;
+    session.ResetMoves();
     f.FrameNetParam->hide();
     f.FrameMe->hide();
     f.FrameAdver->hide();
@@ -914,15 +900,12 @@ void FormMain::CommandGameNew_Click()
 {
     GameFrames& f = Frames();
     const QString t = f.TextGameNew->text();
-    GameData& game = session.Data();
+    const GameData& game = session.Data();
     if (t.isEmpty()) {
         FocusIfVisible(f.TextGameNew);
         return;
     }
-    if (game.GameState == 1)
-        game.LenOfNum = qint16(t.size());
-    game.MsgLenOfNum = MsgLenOfNumFor(game.LenOfNum);
-    if (game.GameState == 2 && t.size() != game.LenOfNum) {
+    if (!session.TakeOwnLength(t.size())) {
         LabelStatus[0]->setText(game.MsgLenOfNum);
         FocusIfVisible(f.TextGameNew);
         return;
