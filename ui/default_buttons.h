@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPushButton>   // complete for the signal's arguments: a spy or a queued call reads them
 
 class QKeyEvent;
-class QPushButton;
 class QWidget;
 
 // The buttons that Enter and Esc press in a main window, which Qt offers only in dialogs:

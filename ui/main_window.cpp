@@ -12,7 +12,6 @@
 #include "ui/accessibility.h"
 #include "ui/chat_panel.h"
 #include "ui/digit_line_edit.h"
-#include "ui/font_on_show.h"
 #include "ui/form_record.h"
 #include "ui/guess_frame.h"
 #include "ui/layout_controls.h"
@@ -22,7 +21,6 @@
 #include "ui/number_entry_frame.h"
 #include "ui/server_list.h"
 #include "ui/set_up_frame.h"
-#include "ui/line_text_box.h"
 #include "ui/window_icon.h"
 
 #include <QAction>
@@ -42,7 +40,6 @@
 #endif
 
 #include <cstdio>
-#include <limits>
 
 namespace {
 
