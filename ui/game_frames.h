@@ -4,46 +4,62 @@
 #include <QString>
 #include <array>
 
+class ChatPanel;
 class DigitLineEdit;
+class GuessFrame;
 class MultiLineTextBox;
+class NumberEntryFrame;
+class OwnNumberFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QWidget;
+class SetUpFrame;
 
-// The five frames of the main window and their controls. The idle window shows none of
-// them, so the window builds them all at once when something first needs one; until then
-// it holds no pointer to any of them.
+// The five frames of the main window. The idle window shows none of them, so the window
+// builds them all at once when something first needs one; until then it holds no pointer
+// to any of them. Each control is reached through its frame or by the layout's name.
 struct GameFrames {
-    QGroupBox* FrameGameNew = nullptr;
-    std::array<QLabel*, 3> Label1{};
-    DigitLineEdit* TextGameNew = nullptr;
-    QPushButton* CommandGameNew = nullptr;
+    // Builds the frames, hidden, in the client area.
+    explicit GameFrames(QWidget* client);
 
-    QGroupBox* FrameMe = nullptr;
-    QLineEdit* TextMeNum = nullptr;
-    MultiLineTextBox* TextFromAdver = nullptr;
+    // Built in this order, which is the order of Tab.
+    NumberEntryFrame* numberEntry;
+    OwnNumberFrame* ownNumber;
+    GuessFrame* guess;
+    SetUpFrame* setUp;
+    ChatPanel* chat;
 
-    QGroupBox* FrameAdver = nullptr;
-    DigitLineEdit* TextSetNum = nullptr;
-    QPushButton* CommandSet = nullptr;
-    MultiLineTextBox* TextFromMe = nullptr;
+    QGroupBox* FrameGameNew;
+    std::array<QLabel*, 3> Label1{};   // 0 in FrameMe, 1 and 2 in FrameGameNew
+    DigitLineEdit* TextGameNew;
+    QPushButton* CommandGameNew;
 
-    QGroupBox* FrameNetParam = nullptr;
-    QLineEdit* TextIPMe = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* TextIPAdver = nullptr;
-    QLabel* Label3 = nullptr;
-    DigitLineEdit* TextLenOfNum = nullptr;
-    QLabel* Label5 = nullptr;
+    QGroupBox* FrameMe;
+    QLineEdit* TextMeNum;
+    MultiLineTextBox* TextFromAdver;
+
+    QGroupBox* FrameAdver;
+    DigitLineEdit* TextSetNum;
+    QPushButton* CommandSet;
+    MultiLineTextBox* TextFromMe;
+
+    QGroupBox* FrameNetParam;
+    QLineEdit* TextIPMe;
+    QLabel* Label4;
+    QLineEdit* TextIPAdver;
+    QLabel* Label3;
+    DigitLineEdit* TextLenOfNum;
+    QLabel* Label5;
     std::array<QRadioButton*, 2> OptionServer{};
-    QPushButton* CommandConnection = nullptr;
+    QPushButton* CommandConnection;
 
-    QGroupBox* FrameChat = nullptr;
+    QGroupBox* FrameChat;
     std::array<QLabel*, 2> Label2{};
-    MultiLineTextBox* TextMessageFromMe = nullptr;
-    MultiLineTextBox* TextMessageFromAdver = nullptr;
+    MultiLineTextBox* TextMessageFromMe;
+    MultiLineTextBox* TextMessageFromAdver;
 };
 
 // The settings that live in frame controls, held while the frames are not built yet so

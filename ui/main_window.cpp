@@ -9,18 +9,19 @@
 #include "support/colors.h"
 #include "support/form_about.h"
 #include "support/help_launcher.h"
-#include "support/layout_font.h"
 #include "support/twips.h"
 #include "ui/accessibility.h"
+#include "ui/chat_panel.h"
 #include "ui/digit_line_edit.h"
-#include "ui/font_on_show.h"
 #include "ui/form_record.h"
-#include "ui/frame_style.h"
+#include "ui/guess_frame.h"
+#include "ui/layout_controls.h"
 #include "ui/line_control.h"
 #include "ui/menu_access.h"
 #include "ui/multi_line_text_box.h"
+#include "ui/number_entry_frame.h"
 #include "ui/server_list.h"
-#include "ui/line_text_box.h"
+#include "ui/set_up_frame.h"
 #include "ui/window_icon.h"
 
 #include <QAction>
@@ -35,18 +36,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QWindow>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
 
 #include <cstdio>
-#include <limits>
 
 namespace {
 
-constexpr int DesignClientHeight = 5055;   // twips, below the menu bar
 constexpr int ComputerGameWidth = 6470;    // outer width, twips
 
 const std::array<const char*, 6> ColorNames = {"Черный", "Синий", "Зеленый", "Красный", "Коричневый", "Фиолетовый"};
@@ -60,67 +57,6 @@ QString CountWord(int n)
     if (n >= 2 && n <= 8)
         return QStringLiteral("цифр");
     return QString();
-}
-
-// The layout was drawn for MS Sans Serif; where it is missing, the first of its
-// look-alikes of similar width, so that captions fit their places.
-QFont LayoutFont(qreal points, bool bold)
-{
-    QFont f(LayoutFamily());
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, const QRect& r)
-{
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QLatin1String(name));
-    UseFrameStyle(frame);
-    frame->setGeometry(r);
-    frame->hide();
-    return frame;
-}
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& r,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(align);
-    label->setGeometry(r);
-    return label;
-}
-
-template <class Box>
-Box* Place(Box* box, const QString& name, const QRect& r)
-{
-    box->setObjectName(name);
-    box->setGeometry(r);
-    return box;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& r)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setGeometry(r);
-    return button;
-}
-
-QString Indexed(const char* name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
-
-void SetTextColor(QWidget* box, const QColor& color)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, color);
-    box->setPalette(p);
 }
 
 } // namespace
@@ -151,7 +87,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     SetUpAccessibility(this);
     Load();
     // Answered by the window manager while the program goes on to its first show.
-    frameQuery.Ask(this);
+    sizing->AskFrameExtents();
 
     // Servers on the local network: a listening one announces itself until a client comes or
     // it stops; the client's address box offers those it sees.
@@ -184,7 +120,7 @@ FormMain::~FormMain()
     // The chat box loses the focus while the window is taken apart; by then no handler of
     // this window may run.
     if (frames)
-        disconnect(frames->TextMessageFromMe, nullptr, this, nullptr);
+        disconnect(frames->chat, nullptr, this, nullptr);
     disconnect(&link->Socket(), &Winsock::ListeningChanged, this, nullptr);
     // Announcing stops; the list goes while its box still exists.
     SetDiscovery(nullptr);
@@ -330,6 +266,7 @@ void FormMain::BuildControls()
     LabelStatus[0] = NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
     LabelStatus[1] = NewLabel(client, Indexed("LabelStatus", 1), QString(), TwipsRect(4860, 4800, 1035, 255),
                               Qt::AlignRight | Qt::AlignVCenter);
+    sizing = std::make_unique<WindowSizing>(*this, *client, *LabelStatus[0], *LabelStatus[1]);
 }
 
 GameFrames& FormMain::Frames() const
@@ -342,104 +279,22 @@ GameFrames& FormMain::Frames() const
 
 void FormMain::BuildFrames()
 {
-    // Built apart and published whole: no handler may meet half of them.
-    auto built = std::make_unique<GameFrames>();
-    GameFrames& f = *built;
-    const QFont bold = LayoutFont(9.75, true);
-
-    // Created in the order Tab should visit them.
-    f.FrameGameNew = NewFrame(client, "FrameGameNew", QStringLiteral("Игра с компьютером "), TwipsRect(540, 1440, 3015, 1995));
-    f.Label1[2] = NewLabel(f.FrameGameNew, Indexed("Label1", 2), QStringLiteral("Загадайте любое число"),
-                           TwipsRect(540, 360, 2055, 255), Qt::AlignCenter);
-    f.Label1[1] = NewLabel(f.FrameGameNew, Indexed("Label1", 1), QStringLiteral("(не более 8 знаков)"),
-                           TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
-    f.TextGameNew = Place(new DigitLineEdit(u'0', u'9', 8, f.FrameGameNew), QStringLiteral("TextGameNew"),
-                          TwipsRect(840, 960, 1395, 345));
-    SetFontWhenShown(f.TextGameNew, bold);
-    SetTextColor(f.TextGameNew, ColorFromValue(0x00FF0000, palette()));
-    connect(f.TextGameNew, &QLineEdit::textChanged, this, &FormMain::TextGameNew_Change);
-    f.CommandGameNew = NewButton(f.FrameGameNew, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
-    connect(f.CommandGameNew, &QPushButton::clicked, this, &FormMain::CommandGameNew_Click);
-
-    f.FrameMe = NewFrame(client, "FrameMe", QStringLiteral("Соперник разгадывает "), TwipsRect(60, 120, 3075, 4515));
-    f.TextMeNum = Place(new ReadOnlyTextBox(f.FrameMe), QStringLiteral("TextMeNum"), TwipsRect(180, 300, 1395, 315));
-    f.TextMeNum->setMaxLength(8);
-    f.TextMeNum->setReadOnly(true);
-    SetFontWhenShown(f.TextMeNum, bold);
-    f.Label1[0] = NewLabel(f.FrameMe, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
-    f.TextFromAdver = Place(new MultiLineTextBox(f.FrameMe), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
-    f.TextFromAdver->setReadOnly(true);
-    SetFontWhenShown(f.TextFromAdver, bold);
-
-    f.FrameAdver = NewFrame(client, "FrameAdver", QStringLiteral("Вы разгадываете "), TwipsRect(3240, 120, 3075, 4515));
-    f.TextSetNum = Place(new DigitLineEdit(u'0', u'9', 8, f.FrameAdver), QStringLiteral("TextSetNum"),
-                         TwipsRect(180, 300, 1395, 315));
-    SetFontWhenShown(f.TextSetNum, bold);
-    f.CommandSet = NewButton(f.FrameAdver, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
-    connect(f.CommandSet, &QPushButton::clicked, this, &FormMain::CommandSet_Click);
-    f.TextFromMe = Place(new MultiLineTextBox(f.FrameAdver), QStringLiteral("TextFromMe"), TwipsRect(180, 660, 2715, 3675));
-    f.TextFromMe->setReadOnly(true);
-    SetFontWhenShown(f.TextFromMe, bold);
-
-    f.FrameNetParam = NewFrame(client, "FrameNetParam", QStringLiteral("Параметры сети "), TwipsRect(3720, 1440, 4395, 1995));
-    f.TextIPMe = Place(new ReadOnlyTextBox(f.FrameNetParam), QStringLiteral("TextIPMe"), TwipsRect(180, 300, 1875, 315));
-    f.TextIPMe->setReadOnly(true);
-    SetFontWhenShown(f.TextIPMe, bold);
-    SetTextColor(f.TextIPMe, ColorFromValue(0x00FF0000, palette()));
-    f.Label4 = NewLabel(f.FrameNetParam, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
-                        TwipsRect(2160, 360, 2115, 255));
-    const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"), QStringLiteral("Ваш компьютер клиент")};
-    for (int i = 0; i < 2; ++i) {
-        f.OptionServer[i] = Place(new QRadioButton(roles[i], f.FrameNetParam), Indexed("OptionServer", i),
-                                TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
-    }
-    f.TextIPAdver = Place(new LineTextBox(f.FrameNetParam), QStringLiteral("TextIPAdver"), TwipsRect(180, 720, 1875, 315));
-    SetFontWhenShown(f.TextIPAdver, bold);
-    // No limit: QLineEdit's own cuts a longer address from the settings at 32 767.
-    f.TextIPAdver->setMaxLength(std::numeric_limits<int>::max());
-    SetTextColor(f.TextIPAdver, ColorFromValue(0x00FF0000, palette()));
-    f.TextIPAdver->hide();
-    f.Label3 = NewLabel(f.FrameNetParam, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
-                        TwipsRect(2160, 780, 2115, 255));
-    f.Label3->hide();
-    f.TextLenOfNum = Place(new DigitLineEdit(u'1', u'8', 1, f.FrameNetParam), QStringLiteral("TextLenOfNum"),
-                           TwipsRect(2520, 1080, 315, 345));
-    SetFontWhenShown(f.TextLenOfNum, bold);
-    SetTextColor(f.TextLenOfNum, ColorFromValue(0x00FF0000, palette()));
-    f.Label5 = NewLabel(f.FrameNetParam, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"),
-                        TwipsRect(2940, 1140, 1275, 255));
-    f.CommandConnection = NewButton(f.FrameNetParam, "CommandConnection", QStringLiteral("Соединение..."),
-                                    TwipsRect(2520, 1500, 1695, 315));
-    connect(f.CommandConnection, &QPushButton::clicked, this, &FormMain::CommandConnection_Click);
-    f.OptionServer[0]->setChecked(true);   // the design's role, before its handler is connected
-
-    f.FrameChat = NewFrame(client, "FrameChat", QStringLiteral("Чат "), TwipsRect(6420, 120, 3075, 4515));
-    f.Label2[0] = NewLabel(f.FrameChat, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));
-    f.TextMessageFromMe = Place(new MultiLineTextBox(f.FrameChat), QStringLiteral("TextMessageFromMe"),
-                                TwipsRect(180, 660, 2715, 1635));
-    f.TextMessageFromMe->SetMaxLength(65500);
-    connect(f.TextMessageFromMe, &QPlainTextEdit::textChanged, this, &FormMain::TextMessageFromMe_Change);
-    connect(f.TextMessageFromMe, &MultiLineTextBox::GotFocus, this, &FormMain::TextMessageFromMe_GotFocus);
-    connect(f.TextMessageFromMe, &MultiLineTextBox::LostFocus, this, &FormMain::TextMessageFromMe_LostFocus);
-    f.Label2[1] = NewLabel(f.FrameChat, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"),
-                           TwipsRect(180, 2400, 1995, 255));
-    f.TextMessageFromAdver = Place(new MultiLineTextBox(f.FrameChat), QStringLiteral("TextMessageFromAdver"),
-                                   TwipsRect(180, 2700, 2715, 1635));
-    f.TextMessageFromAdver->SetMaxLength(65500);
-    f.TextMessageFromAdver->setReadOnly(true);
-
-    frames = std::move(built);
+    // Built whole before a handler is connected: no handler may meet half of them.
+    frames = std::make_unique<GameFrames>(client);
+    GameFrames& f = *frames;
+    connect(f.numberEntry, &NumberEntryFrame::NumberEdited, this, &FormMain::TextGameNew_Change);
+    connect(f.numberEntry, &NumberEntryFrame::StartPressed, this, &FormMain::CommandGameNew_Click);
+    connect(f.guess, &GuessFrame::GuessEntered, this, &FormMain::CommandSet_Click);
+    connect(f.setUp, &SetUpFrame::ConnectPressed, this, &FormMain::CommandConnection_Click);
+    connect(f.chat, &ChatPanel::OwnTextChanged, this, &FormMain::TextMessageFromMe_Change);
+    connect(f.chat, &ChatPanel::OwnFocusGained, this, &FormMain::TextMessageFromMe_GotFocus);
+    connect(f.chat, &ChatPanel::OwnFocusLost, this, &FormMain::TextMessageFromMe_LostFocus);
+    // Also when code selects one, as applying the settings does.
+    connect(f.setUp, &SetUpFrame::RoleChosen, this, &FormMain::OptionServer_Click);
     // Under the separators and the status line, where they stood when built first:
     // painting and the accessibility tree follow the order of the children.
     for (QGroupBox* frame : {f.FrameGameNew, f.FrameMe, f.FrameAdver, f.FrameNetParam, f.FrameChat})
         frame->stackUnder(Line4);
-    for (int i = 0; i < 2; ++i) {
-        // Also when code selects one, as applying the settings does.
-        connect(f.OptionServer[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                OptionServer_Click(i);
-        });
-    }
     SetUpAccessibility(this);
 
     f.TextIPAdver->setText(frameSettings.TextIPAdver);
@@ -448,7 +303,7 @@ void FormMain::BuildFrames()
     // nothing takes the focus, the frame being hidden.
     f.OptionServer[frameSettings.OptionServer ? 0 : 1]->setChecked(true);
     ShowColors();
-    cancelButton = f.CommandGameNew;
+    buttons.SetCancel(f.CommandGameNew);
     SetDefaultButton(f.CommandGameNew);
     serverList = new ServerList(f.TextIPAdver, this);
     serverList->SetDiscovery(discovery);
@@ -617,50 +472,19 @@ bool FormMain::ConfirmEndGame()
 
 // ---- Window size, status line, frames ----
 
-int FormMain::ClientWidthPx() const
-{
-    return Px(outerWidthTwips) - frameWidthPx;
-}
-
-int FormMain::ClientHeightPx() const
-{
-    return Px(DesignClientHeight);
-}
-
-void FormMain::SetOuterWidth(int twips)
-{
-    outerWidthTwips = twips;
-    client->setFixedSize(ClientWidthPx(), ClientHeightPx());
-    setFixedSize(ClientWidthPx(), menuBar()->sizeHint().height() + ClientHeightPx());
-    StatusLayout();
-}
-
-void FormMain::StatusLayout()
-{
-    if (isMinimized())
-        return;
-    const int width = Px(1035);
-    const int left1 = ClientWidthPx() - width;
-    QRect r1 = LabelStatus[1]->geometry();
-    LabelStatus[1]->setGeometry(left1, r1.top(), width, r1.height());
-    QRect r0 = LabelStatus[0]->geometry();
-    LabelStatus[0]->setGeometry(r0.left(), r0.top(), qMax(0, left1 - r0.left()), r0.height());
-}
-
 void FormMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    TakeFrameWidth();
-    StatusLayout();
+    sizing->Resized();
 }
 
 void FormMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        StatusLayout();   // restored from the taskbar
+        sizing->StatusLayout();   // restored from the taskbar
     } else if (event->type() == QEvent::ActivationChange) {
-        TakeFrameWidth();   // by now the window manager has framed the window
+        sizing->TakeFrameWidth();   // by now the window manager has framed the window
     } else if (event->type() == QEvent::PaletteChange) {
         ShowColors();   // system colours follow a new colour scheme
     }
@@ -669,61 +493,18 @@ void FormMain::changeEvent(QEvent* event)
 void FormMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    TakeFrameWidth();
-    if (!shownOnce) {
-        // Still unmapped: where the manager tells its frame now, the first mapped size is
-        // the final one and the window is not resized a moment later.
-        managerFrame = frameQuery.Answer(this);
-        if (!managerFrame.isNull()) {
-            frameWidthPx = managerFrame.left() + managerFrame.right();
-            SetOuterWidth(outerWidthTwips);
-        }
-        shownOnce = true;
-        CentreOnScreen();
-    }
-}
-
-// The outer window, title bar and borders included, is what stands centred.
-void FormMain::CentreOnScreen()
-{
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    const QRect avail = s->availableGeometry();
-    const QRect outer = frameGeometry() != geometry() ? frameGeometry() : geometry().marginsAdded(managerFrame);
-    centredWithFrame = outer != geometry();
-    move(avail.x() + (avail.width() - outer.width()) / 2, avail.y() + (avail.height() - outer.height()) / 2);
+    sizing->Shown();
 }
 
 void FormMain::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    TakeFrameWidth();   // a window manager reports its frame only after mapping
-}
-
-void FormMain::TakeFrameWidth()
-{
-    if (!isVisible() || !windowHandle())
-        return;
-    const QMargins frame = windowHandle()->frameMargins();
-    const int fw = qMax(0, frame.left() + frame.right());
-    // Right after mapping Qt may not know yet the frame the manager has told already.
-    if (fw != frameWidthPx && !(fw == 0 && !managerFrame.isNull())) {
-        frameWidthPx = fw;
-        SetOuterWidth(outerWidthTwips);
-        // Where the window manager frames the window only after mapping, the first
-        // centring saw no frame.
-        if (shownOnce && !centredWithFrame)
-            CentreOnScreen();
-    }
+    sizing->TakeFrameWidth();
 }
 
 void FormMain::CentreFrame(QGroupBox* frame)
 {
-    const QRect r = frame->geometry();
-    const float top = (float(ToTwips(ClientHeightPx())) - float(ToTwips(r.height()))) / 2.0f;
-    const float left = (float(ToTwips(ClientWidthPx())) - float(ToTwips(r.width()))) / 2.0f;
-    frame->move(Px(qRound(left)), Px(qRound(top)));
+    sizing->CentreInClient(frame);
 }
 
 void FormMain::FocusIfVisible(QWidget* widget)
@@ -737,36 +518,14 @@ void FormMain::FocusIfVisible(QWidget* widget)
 void FormMain::SetDefaultButton(QPushButton* button)
 {
     Frames();   // built later, they would name their own default over this one
-    if (defaultButton == button)
-        return;
-    if (defaultButton)
-        defaultButton->setDefault(false);
-    defaultButton = button;
-    if (defaultButton)
-        defaultButton->setDefault(true);
+    buttons.SetDefault(button);
 }
 
 void FormMain::keyPressEvent(QKeyEvent* event)
 {
-    // Keys that no control took. The chat box keeps Enter as a line break itself.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool escape = event->key() == Qt::Key_Escape;
-    if ((enter || escape) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        if (frames && focusWidget() == frames->TextMessageFromMe)
-            return;
-        QPushButton* button = escape ? cancelButton : nullptr;
-        if (enter) {
-            // A button with the focus takes Enter itself, as on any desktop.
-            button = qobject_cast<QPushButton*>(focusWidget());
-            if (!button)
-                button = defaultButton;
-        }
-        if (button && button->isVisible() && button->isEnabled())
-            button->click();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    // Keys that no control took.
+    if (!buttons.TakeKey(event, focusWidget(), frames ? frames->TextMessageFromMe : nullptr))
+        QMainWindow::keyPressEvent(event);
 }
 
 // ---- View menu ----

@@ -8,9 +8,10 @@
 #include "support/help_launcher.h"
 #include "support/settings_file.h"
 #include "support/shell.h"
-#include "ui/frame_extents.h"
+#include "ui/default_buttons.h"
 #include "ui/game_frames.h"
 #include "ui/message_box.h"
+#include "ui/window_sizing.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,14 +65,14 @@ public:
     void SetStatus(const QString& text);
 
     // The outer width, frame included; the client area is this less the real frame.
-    void SetOuterWidth(int twips);
-    int ClientWidthPx() const;
-    int ClientHeightPx() const;
+    void SetOuterWidth(int twips) { sizing->SetOuterWidth(twips); }
+    int ClientWidthPx() const { return sizing->ClientWidthPx(); }
+    int ClientHeightPx() const { return sizing->ClientHeightPx(); }
 
     // The buttons that Enter and Esc press; nullptr for none.
     void SetDefaultButton(QPushButton* button);
-    QPushButton* DefaultButton() const { return defaultButton; }
-    QPushButton* CancelButton() const { return cancelButton; }
+    QPushButton* DefaultButton() const { return buttons.Default(); }
+    QPushButton* CancelButton() const { return buttons.Cancel(); }
 
     // NetWindow
     void SetOuterWidthTwips(int twips) override;
@@ -141,11 +142,8 @@ private:
     void ShowGame();
     void ShowChat();
 
-    void StatusLayout();
     void CentreFrame(QGroupBox* frame);
     void FocusIfVisible(QWidget* widget);
-    void TakeFrameWidth();
-    void CentreOnScreen();
     void ShowColors();
     void ChooseColor(qint16& field, const std::array<QAction*, 6>& items, quint32& shown, int index);
     MultiLineTextBox* Log(LogBox box) const;
@@ -161,17 +159,11 @@ private:
     HelpCommand help{this, [this]() -> Shell& { return *shell; }};
     MsgBoxHandler msgHandler;
 
-    int outerWidthTwips = 0;
-    int frameWidthPx = 0;       // left plus right border, known once shown
-    bool shownOnce = false;
-    bool centredWithFrame = false;   // centred once the outer size was known
-    FrameExtentsQuery frameQuery;
-    QMargins managerFrame;           // told by the window manager before mapping, if it could
+    std::unique_ptr<WindowSizing> sizing;   // made with the client area and the status line
     bool unloaded = false;
     bool settingsLossSaid = false;
     bool recordLossSaid = false;
-    QPushButton* defaultButton = nullptr;
-    QPushButton* cancelButton = nullptr;
+    DefaultButtons buttons;
     quint32 colorMe = 0x00008000;     // the colour value each group shows
     quint32 colorAdver = 0x00FF0000;
 

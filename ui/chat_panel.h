@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGroupBox>
+
+class MultiLineTextBox;
+class QLabel;
+
+// FrameChat: the chat beside a network game, the player's own text above the peer's.
+// The own box is sent whole on every change; Enter in it is a line break.
+class ChatPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit ChatPanel(QWidget* parent);
+    ~ChatPanel() override;
+
+    QLabel* ownLabel;                  // Label2_0
+    MultiLineTextBox* ownMessages;     // TextMessageFromMe
+    QLabel* peerLabel;                 // Label2_1
+    MultiLineTextBox* peerMessages;    // TextMessageFromAdver, read-only
+
+signals:
+    void OwnTextChanged();
+    void OwnFocusGained();
+    void OwnFocusLost();
+};

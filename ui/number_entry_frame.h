@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGroupBox>
+
+class DigitLineEdit;
+class QLabel;
+class QPushButton;
+
+// FrameGameNew: where the player hides a number before either kind of game. The captions
+// and the number's limit are set by the game that opens it.
+class NumberEntryFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit NumberEntryFrame(QWidget* parent);
+
+    QLabel* promptLabel;         // Label1_2
+    QLabel* limitLabel;          // Label1_1
+    DigitLineEdit* numberBox;    // TextGameNew
+    QPushButton* startButton;    // CommandGameNew
+
+signals:
+    void NumberEdited();
+    void StartPressed();
+};

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGroupBox>
+#include <array>
+
+class DigitLineEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// FrameNetParam: the set-up of a network game. The server's user gives the number's
+// length, the client's user the server's address; the role shows one pair or the other.
+class SetUpFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit SetUpFrame(QWidget* parent);
+
+    QLineEdit* ownAddressBox;                   // TextIPMe, read-only
+    QLabel* ownAddressLabel;                    // Label4
+    std::array<QRadioButton*, 2> roleButtons;   // OptionServer_0 the server, OptionServer_1 the client
+    QLineEdit* peerAddressBox;                  // TextIPAdver, the client's
+    QLabel* peerAddressLabel;                   // Label3
+    DigitLineEdit* lengthBox;                   // TextLenOfNum, the server's
+    QLabel* lengthLabel;                        // Label5
+    QPushButton* connectButton;                 // CommandConnection
+
+signals:
+    // Also when code selects a role, as applying the settings does; 0 server, 1 client.
+    void RoleChosen(int role);
+    void ConnectPressed();
+};
