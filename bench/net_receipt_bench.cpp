@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Receiving a chat message of 65 500 characters in the real window (decoding, boundaries,
-// replacing the received box's text, caret to the end, and the event-loop turns until the
-// box shows it all), per shape of the text, against a bare QPlainTextEdit::setPlainText of
-// the same text into a box of the same size and font. The figure is the worst event-loop
-// stall: the longest single piece of work before the window can answer again.
+// Receiving a chat message of 65 500 characters in the real window over the wire: a raw
+// loopback server sends it, whole or in pieces, and the window's receipt (the socket, message
+// boundaries, decoding, replacing the received box's text, caret to the end, and the
+// event-loop turns until the box shows it all) is timed per shape of the text, against a bare
+// QPlainTextEdit::setPlainText of the same text into a box of the same size and font. The
+// figure is the worst event-loop stall: the longest single piece of work before the window
+// can answer again.
 
 #include "bench/chat_shapes.h"
-#include "net/net_play.h"
 #include "net/wire_codec.h"
 #include "tests/net/window_copy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTcpSocket>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,21 +30,32 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The longest of: the work itself, and each turn of the event loop after it until done().
+// The longest of: the work itself, and each turn of the event loop after it until done() and
+// three turns in a row found nothing to do.
 double WorstStallMs(const std::function<void()>& work, const std::function<bool()>& done)
 {
     QElapsedTimer t;
     t.start();
     work();
     double worst = double(t.nsecsElapsed()) / 1e6;
-    for (int turn = 0; turn < 1000; ++turn) {
+    int idle = 0;
+    for (int turn = 0; turn < 100000 && (idle < 3 || !done()); ++turn) {
         t.start();
         QApplication::processEvents();
-        worst = std::max(worst, double(t.nsecsElapsed()) / 1e6);
-        if (done())
-            break;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        worst = std::max(worst, ms);
+        idle = ms < 0.05 ? idle + 1 : 0;
     }
     return worst;
+}
+
+bool Await(const std::function<bool()>& done)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (!done() && wait.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
 }
 
 QString Shown(QString text)
@@ -56,15 +70,29 @@ QString Shown(QString text)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    WindowCopy copy(false, FreeLoopbackPort());
-    FormMain& form = *copy.form;
-    form.SetOuterWidthTwips(9660);
-    form.SetFrameVisible(NetFrame::Chat, true);
-    // The window's receiving side, driven without a socket.
-    GameData g;
-    GameRules rules(g, form);
-    Winsock sock;
-    NetPlay net(g, rules, sock, form, form);
+    // The window as the client of a raw server, in a network game, its chat frame shown.
+    const qint32 port = FreeLoopbackPort();
+    QTcpServer raw;
+    raw.listen(QHostAddress::LocalHost, quint16(port));
+    WindowCopy copy(false, port);
+    copy.Connect();
+    if (!Await([&] { return raw.hasPendingConnections(); })) {
+        std::fprintf(stderr, "the window did not connect\n");
+        return 1;
+    }
+    QTcpSocket* peer = raw.nextPendingConnection();
+    peer->write("CCC4NUM1234");
+    auto* entry = copy.Get<QLineEdit>("TextGameNew");
+    if (!Await([&] { return entry->isVisible(); })) {
+        std::fprintf(stderr, "no number entry after the announcement\n");
+        return 1;
+    }
+    entry->setText(QStringLiteral("5678"));
+    copy.Get<QPushButton>("CommandGameNew")->click();
+    if (!Await([&] { return copy.Shown("FrameChat"); })) {
+        std::fprintf(stderr, "no chat frame in the network game\n");
+        return 1;
+    }
     MultiLineTextBox* box = copy.Received();
 
     QPlainTextEdit bare;
@@ -98,13 +126,16 @@ int main(int argc, char* argv[])
                 const QString shown = Shown(text);
                 const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
                 const double b = WorstStallMs([&] { bare.setPlainText(shown); }, [] { return true; });
-                // Each piece as its own arrival, the window turning between them.
+                // Each piece sent on its own, the window turning until it has handled it.
                 double o = 0;
                 const qsizetype step = (wire.size() + pieces - 1) / pieces;
                 for (int p = 0; p < pieces; ++p) {
                     const QByteArray piece = wire.mid(p * step, step);
-                    o = std::max(o, WorstStallMs([&] { net.Receive(WireCodec::Decode(piece)); },
-                                                 [&] { return p + 1 < pieces || box->toPlainText().size() == shown.size(); }));
+                    peer->write(piece);
+                    peer->flush();
+                    o = std::max(o, WorstStallMs([] {}, [&] {
+                        return p + 1 < pieces || box->toPlainText().size() == shown.size();
+                    }));
                 }
                 if (box->Text() != text || box->toPlainText() != shown || !box->textCursor().atEnd()) {
                     std::fprintf(stderr, "the received box does not hold the %s text sent, caret at the end\n",
