@@ -9,13 +9,11 @@
 
 #include "bench/chat_shapes.h"
 #include "net/wire_codec.h"
-#include "tests/net/window_copy.h"
+#include "tests/net/raw_server_game.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QScrollBar>
-#include <QTcpSocket>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,15 +47,6 @@ double WorstStallMs(const std::function<void()>& work, const std::function<bool(
     return worst;
 }
 
-bool Await(const std::function<bool()>& done)
-{
-    QElapsedTimer wait;
-    wait.start();
-    while (!done() && wait.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return done();
-}
-
 QString Shown(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -71,29 +60,14 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     // The window as the client of a raw server, in a network game, its chat frame shown.
-    const qint32 port = FreeLoopbackPort();
-    QTcpServer raw;
-    raw.listen(QHostAddress::LocalHost, quint16(port));
-    WindowCopy copy(false, port);
-    copy.Connect();
-    if (!Await([&] { return raw.hasPendingConnections(); })) {
-        std::fprintf(stderr, "the window did not connect\n");
+    RawServerGame game;
+    const QString error = game.Start();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QTcpSocket* peer = raw.nextPendingConnection();
-    peer->write("CCC4NUM1234");
-    auto* entry = copy.Get<QLineEdit>("TextGameNew");
-    if (!Await([&] { return entry->isVisible(); })) {
-        std::fprintf(stderr, "no number entry after the announcement\n");
-        return 1;
-    }
-    entry->setText(QStringLiteral("5678"));
-    copy.Get<QPushButton>("CommandGameNew")->click();
-    if (!Await([&] { return copy.Shown("FrameChat"); })) {
-        std::fprintf(stderr, "no chat frame in the network game\n");
-        return 1;
-    }
-    MultiLineTextBox* box = copy.Received();
+    QTcpSocket* peer = game.peer;
+    MultiLineTextBox* box = game.copy.Received();
 
     QPlainTextEdit bare;
     bare.setReadOnly(true);

@@ -8,18 +8,11 @@
 // every guess with one of its own, typed and entered, outside the timing. Only object names
 // and the wire reach the window. No test macros, so the benchmark uses it too.
 
-#include "tests/net/window_copy.h"
+#include "tests/net/raw_server_game.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextDocument>
 #include <algorithm>
 #include <ctime>
-#include <functional>
 #include <vector>
 
 struct LogLineCosts {
@@ -40,16 +33,6 @@ inline qint64 ProcessCpuNs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Turns the event loop, sleeping while nothing happens, until done() or the time is up.
-inline bool Await(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer wait;
-    wait.start();
-    while (!done() && wait.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return done();
 }
 
 // Counts the paints of a box and notes how many there had been at its last change, so that
@@ -97,31 +80,13 @@ inline LogLineCosts MeasureLogLines(bool latestOnTop, int lines, const std::vect
     using namespace log_line_cost;
     constexpr int Around = 32;
     LogLineCosts out;
-    const qint32 port = FreeLoopbackPort();
-    QTcpServer raw;
-    raw.listen(QHostAddress::LocalHost, quint16(port));
-    WindowCopy copy(false, port);
+    RawServerGame game;
+    WindowCopy& copy = game.copy;
     copy.Get<QAction>(latestOnTop ? "MnuViewSort1_0" : "MnuViewSort1_1")->trigger();
-    copy.Connect();
-    if (!Await([&] { return raw.hasPendingConnections(); })) {
-        out.error = QStringLiteral("the window did not connect");
+    out.error = game.Start();
+    if (!out.error.isEmpty())
         return out;
-    }
-    QPointer<QTcpSocket> peer = raw.nextPendingConnection();
-    peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    peer->write("CCC4NUM1234");
-    auto* entry = copy.Get<QLineEdit>("TextGameNew");
-    if (!Await([&] { return entry->isVisible(); })) {
-        out.error = QStringLiteral("no number entry after the announcement");
-        return out;
-    }
-    entry->setText(QStringLiteral("5678"));
-    copy.Get<QPushButton>("CommandGameNew")->click();
-    if (!Await([&] { return peer->bytesAvailable() >= 7; })) {
-        out.error = QStringLiteral("the window's number did not arrive");
-        return out;
-    }
-    peer->readAll();
+    QTcpSocket* peer = game.peer;
 
     auto* log = copy.Get<MultiLineTextBox>("TextFromAdver");
     auto* own = copy.Get<MultiLineTextBox>("TextFromMe");
@@ -153,7 +118,7 @@ inline LogLineCosts MeasureLogLines(bool latestOnTop, int lines, const std::vect
         }
         guessBox->setText(u'1' + Digits(k, 3, '5'));
         set->click();
-        if (!Await([&] { return peer && peer->bytesAvailable() >= 7 && ownPaints.PaintedSinceChange(); })) {
+        if (!Await([&] { return game.peer && peer->bytesAvailable() >= 7 && ownPaints.PaintedSinceChange(); })) {
             out.error = QStringLiteral("the window's guess %1 did not go out").arg(k);
             return out;
         }
