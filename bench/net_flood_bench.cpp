@@ -86,11 +86,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     RawServerGame game;
-    const QString error = game.Start();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!game.StartOrSay())
         return 1;
-    }
     QTcpSocket* peer = game.peer;
     WindowCopy& copy = game.copy;
 

@@ -61,11 +61,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The window as the client of a raw server, in a network game, its chat frame shown.
     RawServerGame game;
-    const QString error = game.Start();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!game.StartOrSay())
         return 1;
-    }
     QTcpSocket* peer = game.peer;
     MultiLineTextBox* box = game.copy.Received();
 

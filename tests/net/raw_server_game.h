@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cstdio>
 #include <functional>
 
 // Turns the event loop, sleeping while nothing happens, until done() or the time is up.
@@ -54,5 +55,14 @@ struct RawServerGame {
         if (!copy.Shown("FrameChat") || !copy.Shown("FrameAdver"))
             return QStringLiteral("no game frames in the network game");
         return {};
+    }
+
+    // Start() for a benchmark's main, saying on stderr what failed.
+    bool StartOrSay()
+    {
+        const QString error = Start();
+        if (!error.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        return error.isEmpty();
     }
 };
