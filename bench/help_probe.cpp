@@ -58,8 +58,11 @@ int main(int argc, char* argv[])
     } else {
         const QFileInfo info(file);
         app.installEventFilter(&watch);
-        if (!help.Show(info.fileName(), info.absolutePath()).isEmpty())
+        const QString error = help.Show(info.fileName(), info.absolutePath());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
+        }
         shown = help.Window();
     }
     while (!watch.painted)

@@ -5,13 +5,11 @@
 // process that reads the same bytes and drops them.
 
 #include "net/winsock.h"
+#include "tests/net/raw_server_game.h"
 #include "ui/multi_line_text_box.h"
-#include "tests/net/window_copy.h"
-#include "ui/digit_line_edit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
@@ -19,13 +17,9 @@
 #include <functional>
 
 namespace {
-bool WaitFor(const std::function<bool()>& done, int ms = 60000)
+bool WaitFor(const std::function<bool()>& done)
 {
-    QElapsedTimer wait;
-    wait.start();
-    while (!done() && wait.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return done();
+    return Await(done, 60000);
 }
 
 struct StallProbe {
@@ -91,20 +85,11 @@ struct BarePair {
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const qint32 port = FreeLoopbackPort();
-    QTcpServer raw;
-    raw.listen(QHostAddress::Any, quint16(port));
-    WindowCopy copy(false, port);
-    copy.Connect();
-    if (!WaitFor([&] { return raw.hasPendingConnections(); })) {
-        std::fprintf(stderr, "no connection\n");
+    RawServerGame game;
+    if (!game.StartOrSay())
         return 1;
-    }
-    QTcpSocket* peer = raw.nextPendingConnection();
-    peer->write("CCC4NUM1234");
-    WaitFor([&] { return copy.Game().NumAdver == u"1234"_qs; });
-    copy.Get<DigitLineEdit>("TextGameNew")->setText(u"5678"_qs);
-    copy.Get<QPushButton>("CommandGameNew")->click();
+    QTcpSocket* peer = game.peer;
+    WindowCopy& copy = game.copy;
 
     QByteArray guesses;
     for (int i = 0; i < 40000; ++i)
@@ -138,8 +123,10 @@ int main(int argc, char* argv[])
         if (probe.worst > 250)
             ++failures;
     }
-    if (copy.Game().MovesAdver != 1) {
-        std::fprintf(stderr, "the flood counted %d guesses, not one\n", copy.Game().MovesAdver);
+    // Only the first guess was the server's move; the rest came out of turn.
+    const QString log = copy.Get<MultiLineTextBox>("TextFromAdver")->Text();
+    if (log != u"1111  0б  0к  (1)\r\n"_qs) {
+        std::fprintf(stderr, "the flood left the log %s, not the one guess in turn\n", qPrintable(log));
         return 1;
     }
     Q_UNUSED(argc);

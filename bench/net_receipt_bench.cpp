@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Receiving a chat message of 65 500 characters in the real window (decoding, boundaries,
-// replacing the received box's text, caret to the end, and the event-loop turns until the
-// box shows it all), per shape of the text, against a bare QPlainTextEdit::setPlainText of
-// the same text into a box of the same size and font. The figure is the worst event-loop
-// stall: the longest single piece of work before the window can answer again.
+// Receiving a chat message of 65 500 characters in the real window over the wire: a raw
+// loopback server sends it, whole or in pieces, and the window's receipt (the socket, message
+// boundaries, decoding, replacing the received box's text, caret to the end, and the
+// event-loop turns until the box shows it all) is timed per shape of the text, against a bare
+// QPlainTextEdit::setPlainText of the same text into a box of the same size and font. The
+// figure is the worst event-loop stall: the longest single piece of work before the window
+// can answer again.
 
 #include "bench/chat_shapes.h"
-#include "net/net_play.h"
 #include "net/wire_codec.h"
-#include "tests/net/window_copy.h"
+#include "tests/net/raw_server_game.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,19 +28,21 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The longest of: the work itself, and each turn of the event loop after it until done().
+// The longest of: the work itself, and each turn of the event loop after it until done() and
+// three turns in a row found nothing to do.
 double WorstStallMs(const std::function<void()>& work, const std::function<bool()>& done)
 {
     QElapsedTimer t;
     t.start();
     work();
     double worst = double(t.nsecsElapsed()) / 1e6;
-    for (int turn = 0; turn < 1000; ++turn) {
+    int idle = 0;
+    for (int turn = 0; turn < 100000 && (idle < 3 || !done()); ++turn) {
         t.start();
         QApplication::processEvents();
-        worst = std::max(worst, double(t.nsecsElapsed()) / 1e6);
-        if (done())
-            break;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        worst = std::max(worst, ms);
+        idle = ms < 0.05 ? idle + 1 : 0;
     }
     return worst;
 }
@@ -56,16 +59,12 @@ QString Shown(QString text)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    WindowCopy copy(false, FreeLoopbackPort());
-    FormMain& form = *copy.form;
-    form.SetOuterWidthTwips(9660);
-    form.SetFrameVisible(NetFrame::Chat, true);
-    // The window's receiving side, driven without a socket.
-    GameData g;
-    GameRules rules(g, form);
-    Winsock sock;
-    NetPlay net(g, rules, sock, form, form);
-    MultiLineTextBox* box = copy.Received();
+    // The window as the client of a raw server, in a network game, its chat frame shown.
+    RawServerGame game;
+    if (!game.StartOrSay())
+        return 1;
+    QTcpSocket* peer = game.peer;
+    MultiLineTextBox* box = game.copy.Received();
 
     QPlainTextEdit bare;
     bare.setReadOnly(true);
@@ -98,13 +97,16 @@ int main(int argc, char* argv[])
                 const QString shown = Shown(text);
                 const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
                 const double b = WorstStallMs([&] { bare.setPlainText(shown); }, [] { return true; });
-                // Each piece as its own arrival, the window turning between them.
+                // Each piece sent on its own, the window turning until it has handled it.
                 double o = 0;
                 const qsizetype step = (wire.size() + pieces - 1) / pieces;
                 for (int p = 0; p < pieces; ++p) {
                     const QByteArray piece = wire.mid(p * step, step);
-                    o = std::max(o, WorstStallMs([&] { net.Receive(WireCodec::Decode(piece)); },
-                                                 [&] { return p + 1 < pieces || box->toPlainText().size() == shown.size(); }));
+                    peer->write(piece);
+                    peer->flush();
+                    o = std::max(o, WorstStallMs([] {}, [&] {
+                        return p + 1 < pieces || box->toPlainText().size() == shown.size();
+                    }));
                 }
                 if (box->Text() != text || box->toPlainText() != shown || !box->textCursor().atEnd()) {
                     std::fprintf(stderr, "the received box does not hold the %s text sent, caret at the end\n",

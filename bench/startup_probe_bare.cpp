@@ -1,24 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The baseline: a bare Qt main window of the game window's size, with the same three
-// menus and one line of status text, so both probes pay for the first drawn text.
-#include "bench/startup_probe.h"
+// The baseline of the start-up benchmark: a bare Qt main window of the game window's size,
+// with the same three menus, their items and shortcuts, and the two labels of its status
+// line, ending at its first paint as the game does.
+#include "app/first_paint_report.h"
 #include "support/twips.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 
+namespace {
+
+void AddChoice(QMenu* menu, const QStringList& items)
+{
+    auto* group = new QActionGroup(menu);
+    for (const QString& item : items) {
+        QAction* a = menu->addAction(item);
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    group->actions().constFirst()->setChecked(true);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    for (const char* title : {"Игра", "Вид", "Справка"})
-        window.menuBar()->addMenu(QString::fromUtf8(title));
-    auto* status = new QLabel(QStringLiteral("Готов к игре"), &window);
-    status->setGeometry(TwipsRect(60, 4800, 4695, 255));
-    window.setFixedSize(Px(6470), Px(5055));
-    FirstPaintQuit quit(&window);
+    QMenu* game = window.menuBar()->addMenu(QStringLiteral("Игра"));
+    game->addAction(QStringLiteral("Игра с компьютером"))->setShortcut(Qt::Key_F2);
+    game->addAction(QStringLiteral("Игра по сети"))->setShortcut(Qt::Key_F3);
+    AddChoice(game->addMenu(QStringLiteral("Соперник")), {QStringLiteral("Обычный"), QStringLiteral("Сильный")});
+    game->addAction(QStringLiteral("Статистика..."));
+    game->addSeparator();
+    game->addAction(QStringLiteral("Выход"));
+    QMenu* view = window.menuBar()->addMenu(QStringLiteral("Вид"));
+    AddChoice(view->addMenu(QStringLiteral("Расположение ходов")),
+              {QStringLiteral("Последний вверху"), QStringLiteral("Последний внизу")});
+    view->addSeparator();
+    const QStringList colours = {QStringLiteral("Черный"), QStringLiteral("Синий"), QStringLiteral("Зеленый"),
+                                 QStringLiteral("Красный"), QStringLiteral("Коричневый"), QStringLiteral("Фиолетовый")};
+    AddChoice(view->addMenu(QStringLiteral("Цвет Ваш")), colours);
+    AddChoice(view->addMenu(QStringLiteral("Цвет соперника")), colours);
+    QMenu* help = window.menuBar()->addMenu(QStringLiteral("Справка"));
+    help->addAction(QStringLiteral("Вызов справки"))->setShortcut(Qt::Key_F1);
+    help->addAction(QStringLiteral("О программе..."));
+
+    auto* client = new QWidget(&window);
+    client->setFixedSize(Px(6470), Px(5055));
+    (new QLabel(QStringLiteral("Готов к игре"), client))->setGeometry(TwipsRect(60, 4800, 4695, 255));
+    (new QLabel(client))->setGeometry(TwipsRect(4860, 4800, 1035, 255));
+    window.setCentralWidget(client);
+    window.setFixedSize(client->width(), window.menuBar()->sizeHint().height() + client->height());
+    FirstPaintReport report(&window);
     window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A move-log line costs the same at line 100 and at line 32 000, in both orders of the View
-// menu: a shape check of the real window, not a timed test. Copying or walking the whole
-// log per line makes the last line cost hundreds of times the first.
+// The opponent's move log of the real window, fed over the wire, holds exactly the lines
+// received, in both orders of the View menu, with the caret where the order puts it. 2 000
+// lines are some 40 000 characters, past the 32 767 at which a 16-bit length or a line edit's
+// limit would cut the log. What a line costs at any length of the log is the benchmark's.
 #include "tests/ui/log_line_cost.h"
 
 #include <QTest>
@@ -9,35 +10,27 @@
 class LogLineShapeTest : public QObject {
     Q_OBJECT
 private slots:
-    void lastLineCostsAsTheFirst_data();
-    void lastLineCostsAsTheFirst();
+    void logHoldsEveryLine_data();
+    void logHoldsEveryLine();
 };
 
-void LogLineShapeTest::lastLineCostsAsTheFirst_data()
+void LogLineShapeTest::logHoldsEveryLine_data()
 {
     QTest::addColumn<bool>("latestOnTop");
     QTest::newRow("latest at the bottom") << false;
     QTest::newRow("latest on top") << true;
 }
 
-void LogLineShapeTest::lastLineCostsAsTheFirst()
+void LogLineShapeTest::logHoldsEveryLine()
 {
     QFETCH(bool, latestOnTop);
-    // The ratio of medians, again up to twice: a busy shared machine may slow one stretch.
-    double ratio = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        WindowCopy copy(true, FreeLoopbackPort());
-        const LogLineCosts c = MeasureLogLines(copy, latestOnTop, {100, 32000});
-        QCOMPARE(c.text, c.expected);
-        QCOMPARE(c.caret, latestOnTop ? 0 : int(c.expected.size()));
-        QString shown = c.expected;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(copy.Get<MultiLineTextBox>("TextFromAdver")->toPlainText(), shown);
-        ratio = c.ns[1] / c.ns[0];
-        if (ratio <= 4)
-            break;
-    }
-    QVERIFY2(ratio <= 4, qPrintable(QStringLiteral("line 32000 costs %1 times line 100").arg(ratio)));
+    const LogLineCosts c = MeasureLogLines(latestOnTop, 2000);
+    QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+    QCOMPARE(c.text, c.expected);
+    QCOMPARE(c.caret, latestOnTop ? 0 : int(c.expected.size()));
+    QString shown = c.expected;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(c.shown, shown);
 }
 
 QTEST_MAIN(LogLineShapeTest)
