@@ -11,6 +11,7 @@
 #include "support/layout_font.h"
 #include "support/twips.h"
 #include "ui/accessibility.h"
+#include "ui/default_button_event.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
 #include "ui/form_record.h"
@@ -745,6 +746,7 @@ void FormMain::SetDefaultButton(QPushButton* button)
     Frames();   // built later, they would name their own default over this one
     if (defaultButton == button)
         return;
+    TellDefaultButtonChange(defaultButton, button);
     if (defaultButton)
         defaultButton->setDefault(false);
     defaultButton = button;
