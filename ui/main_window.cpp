@@ -12,6 +12,7 @@
 #include "support/twips.h"
 #include "ui/accessibility.h"
 #include "ui/chat_panel.h"
+#include "ui/default_button_event.h"
 #include "ui/digit_line_edit.h"
 #include "ui/form_record.h"
 #include "ui/guess_frame.h"
@@ -518,6 +519,8 @@ void FormMain::FocusIfVisible(QWidget* widget)
 void FormMain::SetDefaultButton(QPushButton* button)
 {
     Frames();   // built later, they would name their own default over this one
+    if (button != buttons.Default())
+        TellDefaultButtonChange(buttons.Default(), button);
     buttons.SetDefault(button);
 }
 

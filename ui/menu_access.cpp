@@ -3,9 +3,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 namespace {
 
@@ -48,6 +51,42 @@ void Mark(QAction* action, int letter)
     action->setText(text);
 }
 
+// The desktop's style with menu bar items made taller by `pad` pixels.
+class TallerBarItems : public QProxyStyle {
+public:
+    explicit TallerBarItems(int pad) : pad(pad) { setParent(qApp); }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem)
+            s.rheight() += pad;
+        return s;
+    }
+
+private:
+    const int pad;
+};
+
+// The bar's captions take `font`, the bar keeps the height the desktop gives a menu bar:
+// that height is the desktop's measure, as on any desktop, and the window is that bar
+// over the layout's client area. A font taller than the desktop's makes the bar taller.
+void SetBarFont(QMenuBar* bar, const QFont& font)
+{
+    bar->setFont(QApplication::font("QMenuBar"));
+    const int desktopHeight = bar->sizeHint().height();
+    bar->setFont(font);
+    const int pad = desktopHeight - bar->sizeHint().height();
+    if (pad <= 0)
+        return;
+    static QHash<int, QStyle*> styles;   // one for each pad, living as long as the program
+    QStyle*& style = styles[pad];
+    if (!style)
+        style = new TallerBarItems(pad);
+    bar->setStyle(style);
+}
+
 void MakeExclusive(QMenu* menu)
 {
     auto* group = new QActionGroup(menu);
@@ -66,7 +105,7 @@ void SetUpMenuAccess(QMainWindow* form)
     QMenuBar* bar = form->menuBar();
     // The desktop gives menus a font of their own; they take the window's, which is the
     // layout's. The menus are windows of their own and inherit nothing.
-    bar->setFont(form->font());
+    SetBarFont(bar, form->font());
     const auto menus = form->findChildren<QMenu*>();
     for (QMenu* menu : menus)
         menu->setFont(form->font());

@@ -8,5 +8,6 @@ class QMainWindow;
 // in an open menu; the arrows, Enter and Esc do the rest (QMenuBar, QMenu). The captions
 // keep their words: only the mnemonic mark is added. The exclusive items of the «Вид»
 // submenus become groups, so that they show and announce radio marks; their handlers still
-// set every mark themselves. The menus take the window's font. Call it once the menus exist.
+// set every mark themselves. The menus take the window's font; the menu bar keeps the
+// desktop's height. Call it once the menus exist.
 void SetUpMenuAccess(QMainWindow* form);

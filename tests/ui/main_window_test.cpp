@@ -20,7 +20,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -133,6 +135,7 @@ private slots:
     void everyValueComesBackAsRead_data();
     void everyValueComesBackAsRead();
     void statusLineFollowsWidth();
+    void menuBarKeepsTheDesktopHeight();
     void gameMenuChecksNetwork();
     void helpKeyFromAnywhere();
     void realBoxIsPlainRussianAndDefaultsToNo();
@@ -764,6 +767,32 @@ void MainWindowTest::statusLineFollowsWidth()
     QCOMPARE(counter->x(), Px(9660) - frame - Px(1035));
     run.form->setWindowState(Qt::WindowNoState);
     QCOMPARE(counter->x(), Px(6470) - frame - Px(1035));
+}
+
+// The bar's captions are in the layout's font, the bar as tall as the desktop makes a
+// menu bar with the same captions (or as its captions need, if taller): the window is
+// that bar over the layout's client area.
+void MainWindowTest::menuBarKeepsTheDesktopHeight()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    QMenuBar* bar = run.form->menuBar();
+    auto heightIn = [bar](const QFont& font) {
+        QMainWindow probe;
+        probe.menuBar()->setFont(font);
+        const auto menus = bar->actions();
+        for (QAction* menu : menus)
+            probe.menuBar()->addAction(menu->text());
+        return probe.menuBar()->sizeHint().height();
+    };
+    const int desktop = heightIn(QApplication::font("QMenuBar"));
+    const int captions = heightIn(run.form->font());
+    QCOMPARE(bar->font(), run.form->font());
+    QCOMPARE(bar->height(), qMax(desktop, captions));
+    QCOMPARE(run.form->height(), bar->height() + Px(5055));
+    const QWidget* client = run.Get<QWidget>("ClientArea");
+    QCOMPARE(client->geometry(), QRect(0, bar->height(), run.form->ClientWidthPx(), Px(5055)));
 }
 
 void MainWindowTest::gameMenuChecksNetwork()
