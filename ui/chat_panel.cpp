@@ -11,7 +11,7 @@
 constexpr int ChatMaxLength = 65500;
 
 // Children are created in the order Tab visits them.
-ChatPanel::ChatPanel(QWidget* parent) : QGroupBox(QStringLiteral("Чат "), parent)
+ChatPanel::ChatPanel(QWidget* parent) : LayoutFrame(QStringLiteral("Чат "), parent)
 {
     PlaceFrame(this, "FrameChat", TwipsRect(6420, 120, 3075, 4515));
     ownLabel = NewLabel(this, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QGroupBox>
+#include "ui/layout_frame.h"
 
 class MultiLineTextBox;
 class QLabel;
 
 // FrameChat: the chat beside a network game, the player's own text above the peer's.
 // The own box is sent whole on every change; Enter in it is a line break.
-class ChatPanel : public QGroupBox {
+class ChatPanel : public LayoutFrame {
     Q_OBJECT
 public:
     explicit ChatPanel(QWidget* parent);

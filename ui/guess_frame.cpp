@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 // Children are created in the order Tab visits them.
-GuessFrame::GuessFrame(QWidget* parent) : QGroupBox(QStringLiteral("Вы разгадываете "), parent)
+GuessFrame::GuessFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Вы разгадываете "), parent)
 {
     PlaceFrame(this, "FrameAdver", TwipsRect(3240, 120, 3075, 4515));
     const QFont bold = BoxFont();

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QGroupBox>
+#include "ui/layout_frame.h"
 
 class DigitLineEdit;
 class MultiLineTextBox;
 class QPushButton;
 
 // FrameAdver: the player's guess at the opponent's number and the log of the guesses.
-class GuessFrame : public QGroupBox {
+class GuessFrame : public LayoutFrame {
     Q_OBJECT
 public:
     explicit GuessFrame(QWidget* parent);

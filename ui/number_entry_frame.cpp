@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 // Children are created in the order Tab visits them.
-NumberEntryFrame::NumberEntryFrame(QWidget* parent) : QGroupBox(QStringLiteral("Игра с компьютером "), parent)
+NumberEntryFrame::NumberEntryFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Игра с компьютером "), parent)
 {
     PlaceFrame(this, "FrameGameNew", TwipsRect(540, 1440, 3015, 1995));
     promptLabel = NewLabel(this, Indexed("Label1", 2), QStringLiteral("Загадайте любое число"),

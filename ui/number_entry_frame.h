@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QGroupBox>
+#include "ui/layout_frame.h"
 
 class DigitLineEdit;
 class QLabel;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // FrameGameNew: where the player hides a number before either kind of game. The captions
 // and the number's limit are set by the game that opens it.
-class NumberEntryFrame : public QGroupBox {
+class NumberEntryFrame : public LayoutFrame {
     Q_OBJECT
 public:
     explicit NumberEntryFrame(QWidget* parent);

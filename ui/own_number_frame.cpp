@@ -10,7 +10,7 @@
 #include <QLabel>
 
 // Children are created in the order Tab visits them.
-OwnNumberFrame::OwnNumberFrame(QWidget* parent) : QGroupBox(QStringLiteral("Соперник разгадывает "), parent)
+OwnNumberFrame::OwnNumberFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Соперник разгадывает "), parent)
 {
     PlaceFrame(this, "FrameMe", TwipsRect(60, 120, 3075, 4515));
     const QFont bold = BoxFont();

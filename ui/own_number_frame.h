@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QGroupBox>
+#include "ui/layout_frame.h"
 
 class MultiLineTextBox;
 class QLabel;
 class QLineEdit;
 
 // FrameMe: the player's hidden number on top and, below it, the opponent's guesses at it.
-class OwnNumberFrame : public QGroupBox {
+class OwnNumberFrame : public LayoutFrame {
     Q_OBJECT
 public:
     explicit OwnNumberFrame(QWidget* parent);

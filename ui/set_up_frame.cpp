@@ -14,7 +14,7 @@
 #include <limits>
 
 // Children are created in the order Tab visits them.
-SetUpFrame::SetUpFrame(QWidget* parent) : QGroupBox(QStringLiteral("Параметры сети "), parent)
+SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Параметры сети "), parent)
 {
     PlaceFrame(this, "FrameNetParam", TwipsRect(3720, 1440, 4395, 1995));
     const QFont bold = BoxFont();

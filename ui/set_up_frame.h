@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QGroupBox>
+#include "ui/layout_frame.h"
 #include <array>
 
 class DigitLineEdit;
@@ -12,7 +12,7 @@ class QRadioButton;
 
 // FrameNetParam: the set-up of a network game. The server's user gives the number's
 // length, the client's user the server's address; the role shows one pair or the other.
-class SetUpFrame : public QGroupBox {
+class SetUpFrame : public LayoutFrame {
     Q_OBJECT
 public:
     explicit SetUpFrame(QWidget* parent);

@@ -14,6 +14,9 @@
 #include "ui/message_box.h"
 #include "ui/multi_line_text_box.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformtheme.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -53,6 +56,21 @@ const QColor Blue(0, 0, 255);
 
 // One program run in a directory of its own, with every message box recorded and
 // answered from a list (No when the list is empty).
+// A desktop theme whose keys that press a button include Return and Enter, as GNOME's does.
+class ReturnPressesButtons : public QPlatformTheme {
+public:
+    explicit ReturnPressesButtons(QPlatformTheme* desktop) : desktop(desktop) {}
+    QVariant themeHint(ThemeHint hint) const override
+    {
+        if (hint == ButtonPressKeys)
+            return QVariant::fromValue(QList<Qt::Key>{Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Select});
+        return desktop ? desktop->themeHint(hint) : QPlatformTheme::themeHint(hint);
+    }
+
+private:
+    QPlatformTheme* desktop;
+};
+
 struct Run {
     explicit Run(QTemporaryDir& dir) : id{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11} {}
 
@@ -128,6 +146,7 @@ private slots:
     void guessBoxKeepsToDigitsAndLength();
     void wholeGameByKeyboard();
     void enterAndEscapeButtons();
+    void enterPassesFramesWhenItPressesButtons();
     void closingAsksOnlyDuringGame_data();
     void closingAsksOnlyDuringGame();
     void signalEndsTheSession_data();
@@ -583,6 +602,23 @@ void MainWindowTest::enterAndEscapeButtons()
     QCOMPARE(run.form->Game().MovesMe, qint16(1));
     run.Get<QWidget>("TextSetNum")->setFocus();
     QCOMPARE(run.form->DefaultButton(), run.Get<QPushButton>("CommandSet"));
+}
+
+void MainWindowTest::enterPassesFramesWhenItPressesButtons()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    run.Start();
+    QPlatformTheme* desktop = QGuiApplicationPrivate::platform_theme;
+    ReturnPressesButtons theme(desktop);
+    QGuiApplicationPrivate::platform_theme = &theme;
+    const auto restore = qScopeGuard([desktop] { QGuiApplicationPrivate::platform_theme = desktop; });
+
+    run.NewComputerGame(QStringLiteral("1234"));   // Return in the number box
+    QVERIFY(run.Get<QGroupBox>("FrameAdver")->isVisible());
+    run.Type(QStringLiteral("5678"));
+    run.Press(Qt::Key_Enter);
+    QCOMPARE(run.form->Game().MovesMe, qint16(1));
 }
 
 void MainWindowTest::closingAsksOnlyDuringGame_data()
