@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/first_paint_report.h"
 #include "net/udp_discovery.h"
 #include "support/app_identity.h"
 #include "support/end_signals.h"
@@ -40,8 +39,6 @@ int main(int argc, char* argv[])
     // Only the program itself announces on the network; tests hand the window a fake or
     // a loopback one.
     window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
-    // The start-up benchmark's end point; idle unless its environment variable is set.
-    FirstPaintReport report(&window);
     window.show();
     // Qt's X11 plugin ends the process with exit() when the display connection breaks.
     running = &window;

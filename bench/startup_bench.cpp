@@ -4,7 +4,8 @@
 // in the same run. Each round copies the shipped files (the executable, the network module,
 // the help reader and the help file) to a fresh folder and starts the game there twice: a
 // first start, which finds no Tsifrolov.ini and writes it, and a start with that settings
-// file. Both programs end at their first paint (TSIF_REPORT_FIRST_PAINT=1) and print their
+// file. Both programs end at their first paint (bench/first_paint_preload.cpp, loaded with
+// LD_PRELOAD, so the executable is the shipped one unchanged) and print their
 // CPU time and peak memory; the wall time runs from the start of the process to that line.
 // `startup_bench N` plays N rounds (default 21).
 #include "bench/median.h"
@@ -35,7 +36,7 @@ Sample StartOnce(const QString& program)
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TSIF_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TSIF_FIRST_PAINT_PRELOAD));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QFileInfo(program).absolutePath());
     Sample s;

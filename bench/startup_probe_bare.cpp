@@ -2,7 +2,6 @@
 // The baseline of the start-up benchmark: a bare Qt main window of the game window's size,
 // with the same three menus, their items and shortcuts, and the two labels of its status
 // line, ending at its first paint as the game does.
-#include "app/first_paint_report.h"
 #include "support/twips.h"
 
 #include <QActionGroup>
@@ -55,7 +54,6 @@ int main(int argc, char* argv[])
     (new QLabel(client))->setGeometry(TwipsRect(4860, 4800, 1035, 255));
     window.setCentralWidget(client);
     window.setFixedSize(client->width(), window.menuBar()->sizeHint().height() + client->height());
-    FirstPaintReport report(&window);
     window.show();
     return QApplication::exec();
 }
