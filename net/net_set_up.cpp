@@ -46,31 +46,19 @@ void NetSetUp::MnuGameNewNetClick()
 
 void NetSetUp::OpenSetUp()
 {
-    nw.SetOuterWidthTwips(kNetWidthTwips);
-    nw.SetCaption(AppTitle());
+    emit WindowFitted(kNetWidthTwips, AppTitle());
     session.SetStatus(QStringLiteral("Настройка игры по сети"));
     session.SetMoveCounter(QString());
     session.ResetMoves();
     for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
-        nw.SetFrameVisible(frame, false);
+        emit FrameHidden(frame);
     chat.Clear();
-    nw.SetTextIPMeText(link.Socket().LocalIP());
-    nw.CentreFrame(NetFrame::NetParam);
-    nw.SetFrameVisible(NetFrame::NetParam, true);
-    nw.SetSetUpCaretsAtEnd();
-    nw.FocusTextLenOfNum();
-    nw.FocusTextIPAdver();
-    nw.SetDefaultCommand(DefaultCommand::CommandConnection);
+    emit SetUpOpened(link.Socket().LocalIP());
 }
 
 void NetSetUp::OptionServerClick(int)
 {
-    const bool server = Server();
-    nw.SetServerFieldsVisible(server);
-    if (server)
-        nw.FocusTextLenOfNum();
-    else
-        nw.FocusTextIPAdver();
+    emit RoleFieldsShown(Server());
 }
 
 void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
@@ -82,7 +70,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
         if (!ValidLength(g.LenOfNum)) {
             session.ShowMessage(QStringLiteral(
                 "Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
-            nw.FocusTextLenOfNum();
+            emit BoxRefused(SetUpBox::Length);
             return;
         }
         link.Drop();
@@ -99,14 +87,14 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
     } else {
         if (host.isEmpty()) {
             session.ShowMessage(QStringLiteral("Введите IP адрес компьютера соперника и повторите соединение!"));
-            nw.FocusTextIPAdver();
+            emit BoxRefused(SetUpBox::PeerAddress);
             return;
         }
         link.Drop();
         sock.Connect(host, announcedPort ? announcedPort : g.LocalPortNum);
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
-    nw.SetFrameVisible(NetFrame::NetParam, false);
+    emit FrameHidden(NetFrame::NetParam);
 }
 
 void NetSetUp::ConnectionRequest(qint32 requestId)
@@ -126,23 +114,13 @@ void NetSetUp::PrepareNetGame()
 {
     const qint16 n = session.Data().LenOfNum;
     session.SetStatus(QStringLiteral("Соединение установлено"));
-    nw.SetTextGameNewMaxLength(n);
-    nw.SetLabel1Caption(2, QStringLiteral("Загадайте любое число"));
-    nw.SetLabel1Caption(1, QStringLiteral("(из ") + QString::number(n) + QStringLiteral(" знаков)"));
     // An announcement in the middle of a game finds the game frames shown; the number entry
     // takes their place, as at the set-up.
-    for (NetFrame frame : {NetFrame::NetParam, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
-        nw.SetFrameVisible(frame, false);
-    nw.SetFrameCaption(NetFrame::GameNew, QStringLiteral("Игра по сети "));
-    nw.CentreFrame(NetFrame::GameNew);
-    nw.SetFrameVisible(NetFrame::GameNew, true);
-    nw.SetDefaultCommand(DefaultCommand::CommandGameNew);
-    nw.SetTextGameNewText(QString());
+    emit NumberEntryOpened(n, QStringLiteral("Игра по сети "), QStringLiteral("Загадайте любое число"),
+                           QStringLiteral("(из ") + QString::number(n) + QStringLiteral(" знаков)"));
     session.NewBoard(2);
-    nw.SetFrameCaption(NetFrame::Adver, QStringLiteral("Вы разгадываете "));
-    nw.SetFrameCaption(NetFrame::Me, QStringLiteral("Соперник разгадывает "));
     turns.NewGame();
-    nw.FocusTextGameNew();
+    emit NumberAwaited(QStringLiteral("Вы разгадываете "), QStringLiteral("Соперник разгадывает "));
 }
 
 void NetSetUp::TakeLength(const QString& text)

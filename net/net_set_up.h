@@ -34,6 +34,24 @@ public:
     // The peer's CCC: a new game of that length.
     void TakeLength(const QString& text);
 
+signals:
+    // What the set-up shows, in the order it shows it; a direct connection runs each at once.
+    // The window takes the network game's outer width and this caption.
+    void WindowFitted(int outerWidthTwips, const QString& caption);
+    void FrameHidden(NetFrame frame);
+    // FrameNetParam opens, centred, with the own address, the carets after the boxes' text,
+    // the focus in the role's box and "Соединение..." the default button.
+    void SetUpOpened(const QString& ownAddress);
+    // The role's pair of box and label shows, the other hides; the role's box takes the focus.
+    void RoleFieldsShown(bool server);
+    // The box whose value was refused takes the focus.
+    void BoxRefused(SetUpBox box);
+    // FrameGameNew takes the place of every other frame, centred and captioned, for a number
+    // of this length, empty, with "Начать игру" the default button.
+    void NumberEntryOpened(int length, const QString& caption, const QString& prompt, const QString& limit);
+    // The game frames are named for the game to come; the number box takes the focus.
+    void NumberAwaited(const QString& guessCaption, const QString& ownCaption);
+
 private:
     void OpenSetUp();
     void ConnectionRequest(qint32 requestId);

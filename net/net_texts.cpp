@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/net_texts.h"
 
+#include "net/wire_receiver.h"
+
 QString NetTexts::ConnectFailure(Winsock::ConnectFailure reason)
 {
     switch (reason) {
@@ -23,7 +25,7 @@ QString NetTexts::WaitingForNumber()
 
 QString NetTexts::ChatCut()
 {
-    return QStringLiteral("Сообщение соперника длиннее 65500 знаков: конец отброшен");
+    return QStringLiteral("Сообщение соперника длиннее %1 знаков: конец отброшен").arg(WireReceiver::MaxChatLength);
 }
 
 QString NetTexts::ChatWaitingCaption()

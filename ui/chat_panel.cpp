@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/chat_panel.h"
 
+#include "net/wire_receiver.h"
 #include "support/twips.h"
 #include "ui/layout_controls.h"
 #include "ui/multi_line_text_box.h"
 
 #include <QLabel>
-
-// The most a chat text may hold, in either box.
-constexpr int ChatMaxLength = 65500;
 
 // Children are created in the order Tab visits them.
 ChatPanel::ChatPanel(QWidget* parent) : LayoutFrame(QStringLiteral("Чат "), parent)
@@ -16,13 +14,14 @@ ChatPanel::ChatPanel(QWidget* parent) : LayoutFrame(QStringLiteral("Чат "), p
     PlaceFrame(this, "FrameChat", TwipsRect(6420, 120, 3075, 4515));
     ownLabel = NewLabel(this, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));
     ownMessages = Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromMe"), TwipsRect(180, 660, 2715, 1635));
-    ownMessages->SetMaxLength(ChatMaxLength);
+    // Either box holds at most what one chat message carries.
+    ownMessages->SetMaxLength(int(WireReceiver::MaxChatLength));
     connect(ownMessages, &QPlainTextEdit::textChanged, this, &ChatPanel::OwnTextChanged);
     connect(ownMessages, &MultiLineTextBox::GotFocus, this, &ChatPanel::OwnFocusGained);
     connect(ownMessages, &MultiLineTextBox::LostFocus, this, &ChatPanel::OwnFocusLost);
     peerLabel = NewLabel(this, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"), TwipsRect(180, 2400, 1995, 255));
     peerMessages = Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromAdver"), TwipsRect(180, 2700, 2715, 1635));
-    peerMessages->SetMaxLength(ChatMaxLength);
+    peerMessages->SetMaxLength(int(WireReceiver::MaxChatLength));
     peerMessages->setReadOnly(true);
 }
 

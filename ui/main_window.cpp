@@ -81,6 +81,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     net = new NetPlay(session, *link, *this, this);
     ShowGame();
     ShowChat();
+    ShowSetUp();
 
     BuildMenus();
     SetUpMenuAccess(this);
@@ -764,96 +765,12 @@ QGroupBox* FormMain::Frame(NetFrame frame) const
     return Frames().FrameChat;
 }
 
-void FormMain::SetOuterWidthTwips(int twips)
-{
-    SetOuterWidth(twips);
-}
-
-void FormMain::SetCaption(const QString& text)
-{
-    setWindowTitle(text);
-}
-
 bool FormMain::FrameVisible(NetFrame frame) const
 {
     return Frame(frame)->isVisible();
 }
 
-void FormMain::SetFrameVisible(NetFrame frame, bool visible)
-{
-    Frame(frame)->setVisible(visible);
-}
-
-void FormMain::CentreFrame(NetFrame frame)
-{
-    CentreFrame(Frame(frame));
-}
-
-void FormMain::SetFrameCaption(NetFrame frame, const QString& text)
-{
-    Frame(frame)->setTitle(text);
-}
-
-void FormMain::SetDefaultCommand(DefaultCommand command)
-{
-    switch (command) {
-    case DefaultCommand::None: SetDefaultButton(nullptr); break;
-    case DefaultCommand::CommandConnection: SetDefaultButton(Frames().CommandConnection); break;
-    case DefaultCommand::CommandGameNew: SetDefaultButton(Frames().CommandGameNew); break;
-    case DefaultCommand::CommandSet: SetDefaultButton(Frames().CommandSet); break;
-    }
-}
-
-void FormMain::SetTextIPMeText(const QString& text)
-{
-    Frames().TextIPMe->setText(text);
-}
-
-void FormMain::SetServerFieldsVisible(bool server)
-{
-    Frames().TextLenOfNum->setVisible(server);
-    Frames().Label5->setVisible(server);
-    Frames().TextIPAdver->setVisible(!server);
-    Frames().Label3->setVisible(!server);
-}
-
-void FormMain::SetSetUpCaretsAtEnd()
-{
-    Frames().TextLenOfNum->setCursorPosition(int(Frames().TextLenOfNum->text().size()));
-    Frames().TextIPAdver->setCursorPosition(int(Frames().TextIPAdver->text().size()));
-}
-
-void FormMain::FocusTextLenOfNum()
-{
-    FocusIfVisible(Frames().TextLenOfNum);
-}
-
-void FormMain::FocusTextIPAdver()
-{
-    FocusIfVisible(Frames().TextIPAdver);
-}
-
-void FormMain::SetLabel1Caption(int index, const QString& text)
-{
-    Frames().Label1[index]->setText(text);
-}
-
-void FormMain::SetTextGameNewMaxLength(int length)
-{
-    Frames().TextGameNew->SetMaxLength(length);
-}
-
-void FormMain::SetTextGameNewText(const QString& text)
-{
-    Frames().TextGameNew->setText(text);   // its change handler shows the hint, as typing would
-}
-
-void FormMain::FocusTextGameNew()
-{
-    FocusIfVisible(Frames().TextGameNew);
-}
-
-// ---- What the game session and the chat say ----
+// ---- What the game session, the chat and the set-up say ----
 
 void FormMain::ShowGame()
 {
@@ -904,6 +821,48 @@ void FormMain::ShowChat()
         Frames().TextMessageFromAdver->SetSelStart(int(text.size()));
     });
     connect(&chat, &NetChat::PeerTextCleared, this, [this] { Frames().TextMessageFromAdver->SetText(QString()); });
+}
+
+void FormMain::ShowSetUp()
+{
+    NetSetUp& setUp = net->SetUp();
+    connect(&setUp, &NetSetUp::WindowFitted, this, [this](int outerWidthTwips, const QString& caption) {
+        SetOuterWidth(outerWidthTwips);
+        setWindowTitle(caption);
+    });
+    connect(&setUp, &NetSetUp::FrameHidden, this, [this](NetFrame frame) { Frame(frame)->hide(); });
+    connect(&setUp, &NetSetUp::SetUpOpened, this, [this](const QString& ownAddress) {
+        GameFrames& f = Frames();
+        f.setUp->ownAddressBox->setText(ownAddress);
+        CentreFrame(f.FrameNetParam);
+        f.FrameNetParam->show();
+        f.setUp->PutCaretsAtEnd();
+        f.setUp->FocusRoleBox();
+        SetDefaultButton(f.CommandConnection);
+    });
+    connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
+        Frames().setUp->ShowRoleFields(server);
+        Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
+    });
+    connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
+    connect(&setUp, &NetSetUp::NumberEntryOpened, this,
+            [this](int length, const QString& caption, const QString& prompt, const QString& limit) {
+        GameFrames& f = Frames();
+        f.numberEntry->SetLimit(length, prompt, limit);
+        for (QGroupBox* other : {f.FrameNetParam, f.FrameMe, f.FrameAdver, f.FrameChat})
+            other->hide();
+        f.FrameGameNew->setTitle(caption);
+        CentreFrame(f.FrameGameNew);
+        f.FrameGameNew->show();
+        SetDefaultButton(f.CommandGameNew);
+        f.TextGameNew->setText(QString());   // its change handler shows the hint, as typing would
+    });
+    connect(&setUp, &NetSetUp::NumberAwaited, this, [this](const QString& guessCaption, const QString& ownCaption) {
+        GameFrames& f = Frames();
+        f.FrameAdver->setTitle(guessCaption);
+        f.FrameMe->setTitle(ownCaption);
+        FocusIfVisible(f.TextGameNew);
+    });
 }
 
 MultiLineTextBox* FormMain::Log(LogBox box) const

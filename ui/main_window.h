@@ -33,7 +33,7 @@ class ServerList;
 // FormMain: the one main window of the program. It owns every control and shows what the
 // game session, the chat and the set-up say; it holds no game state of its own.
 // Control-array items are named Name_index (LabelStatus_0, MnuViewMeColor1_3).
-// The network set-up reaches the controls through NetWindow.
+// The network set-up asks it the two things of NetWindow.
 class FormMain : public QMainWindow, public NetWindow {
     Q_OBJECT
 public:
@@ -74,23 +74,7 @@ public:
     QPushButton* DefaultButton() const { return buttons.Default(); }
     QPushButton* CancelButton() const { return buttons.Cancel(); }
 
-    // NetWindow
-    void SetOuterWidthTwips(int twips) override;
-    void SetCaption(const QString& text) override;
     bool FrameVisible(NetFrame frame) const override;
-    void SetFrameVisible(NetFrame frame, bool visible) override;
-    void CentreFrame(NetFrame frame) override;
-    void SetFrameCaption(NetFrame frame, const QString& text) override;
-    void SetDefaultCommand(DefaultCommand command) override;
-    void SetTextIPMeText(const QString& text) override;
-    void SetServerFieldsVisible(bool server) override;
-    void SetSetUpCaretsAtEnd() override;
-    void FocusTextLenOfNum() override;
-    void FocusTextIPAdver() override;
-    void SetLabel1Caption(int index, const QString& text) override;
-    void SetTextGameNewMaxLength(int length) override;
-    void SetTextGameNewText(const QString& text) override;
-    void FocusTextGameNew() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -138,9 +122,10 @@ private:
     void CommandConnection_Click();
     void TextMessageFromMe_Change();
     QGroupBox* Frame(NetFrame frame) const;
-    // What the game session and the chat say, shown.
+    // What the game session, the chat and the network set-up say, shown.
     void ShowGame();
     void ShowChat();
+    void ShowSetUp();
 
     void CentreFrame(QGroupBox* frame);
     void FocusIfVisible(QWidget* widget);

@@ -25,3 +25,10 @@ NumberEntryFrame::NumberEntryFrame(QWidget* parent) : LayoutFrame(QStringLiteral
     startButton = NewButton(this, "CommandGameNew", QStringLiteral("Начать игру"), TwipsRect(840, 1440, 1365, 315));
     connect(startButton, &QPushButton::clicked, this, &NumberEntryFrame::StartPressed);
 }
+
+void NumberEntryFrame::SetLimit(int length, const QString& prompt, const QString& limit)
+{
+    numberBox->SetMaxLength(length);
+    promptLabel->setText(prompt);
+    limitLabel->setText(limit);
+}

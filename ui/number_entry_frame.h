@@ -14,6 +14,9 @@ class NumberEntryFrame : public LayoutFrame {
 public:
     explicit NumberEntryFrame(QWidget* parent);
 
+    // The number's greatest length and the captions that say it.
+    void SetLimit(int length, const QString& prompt, const QString& limit);
+
     QLabel* promptLabel;         // Label1_2
     QLabel* limitLabel;          // Label1_1
     DigitLineEdit* numberBox;    // TextGameNew

@@ -54,3 +54,30 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
         });
     }
 }
+
+void SetUpFrame::ShowRoleFields(bool server)
+{
+    lengthBox->setVisible(server);
+    lengthLabel->setVisible(server);
+    peerAddressBox->setVisible(!server);
+    peerAddressLabel->setVisible(!server);
+}
+
+void SetUpFrame::PutCaretsAtEnd()
+{
+    lengthBox->setCursorPosition(int(lengthBox->text().size()));
+    peerAddressBox->setCursorPosition(int(peerAddressBox->text().size()));
+}
+
+void SetUpFrame::FocusBox(SetUpBox box)
+{
+    QLineEdit* target = box == SetUpBox::Length ? static_cast<QLineEdit*>(lengthBox) : peerAddressBox;
+    if (target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void SetUpFrame::FocusRoleBox()
+{
+    FocusBox(SetUpBox::Length);
+    FocusBox(SetUpBox::PeerAddress);
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "net/net_window.h"
 #include "ui/layout_frame.h"
 #include <array>
 
@@ -16,6 +17,14 @@ class SetUpFrame : public LayoutFrame {
     Q_OBJECT
 public:
     explicit SetUpFrame(QWidget* parent);
+
+    // The server's length pair or the client's address pair; the other hides.
+    void ShowRoleFields(bool server);
+    // Both boxes: the caret after the text.
+    void PutCaretsAtEnd();
+    // A focus move goes only to a box on screen, and is none otherwise.
+    void FocusBox(SetUpBox box);
+    void FocusRoleBox();   // whichever of the two shows
 
     QLineEdit* ownAddressBox;                   // TextIPMe, read-only
     QLabel* ownAddressLabel;                    // Label4

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window as network play sees it: the session's fake for the game and plain fields
-// for the set-up's NetWindow and the chat. Attached to a NetPlay, it shows the chat as the
-// window does.
+// The main window as network play sees it: the session's fake for the game, plain fields for
+// what the set-up and the chat show, and the set-up's two answers. Attached to a NetPlay, it
+// shows the set-up and the chat as the window does.
 
 #include "net/net_play.h"
 #include "net/net_window.h"
@@ -12,13 +12,17 @@
 #include <QMap>
 #include <functional>
 
+// The buttons that can be the window's default (Enter) button; None while the chat box has the
+// focus, so that Enter there is a line break.
+enum class DefaultCommand { None, CommandConnection, CommandGameNew, CommandSet };
+
 class FakeNetWindow : public FakeGameWindow, public NetWindow {
 public:
     explicit FakeNetWindow(GameSession& session) : FakeGameWindow(session) { BoxOpenMs = 20; }
 
-    // The chat shown as the window shows it.
-    void Attach(NetChat& chat)
+    void Attach(NetPlay& net)
     {
+        NetChat& chat = net.Chat();
         connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
             FrameCaptions[NetFrame::Chat] = caption;
         });
@@ -28,6 +32,50 @@ public:
             CaretMessageFromAdver = int(text.size());
         });
         connect(&chat, &NetChat::PeerTextCleared, this, [this] { TextMessageFromAdver.clear(); });
+
+        NetSetUp& setUp = net.SetUp();
+        connect(&setUp, &NetSetUp::WindowFitted, this, [this](int twips, const QString& caption) {
+            OuterWidthTwips = twips;
+            Caption = caption;
+        });
+        connect(&setUp, &NetSetUp::FrameHidden, this, [this](NetFrame frame) { Frames[frame] = false; });
+        connect(&setUp, &NetSetUp::SetUpOpened, this, [this](const QString& ownAddress) {
+            TextIPMe = ownAddress;
+            ++Centred[NetFrame::NetParam];
+            Frames[NetFrame::NetParam] = true;
+            CaretLenOfNum = int(TextLenOfNum.size());
+            CaretIPAdver = int(TextIPAdver.size());
+            FocusBox(SetUpBox::Length);
+            FocusBox(SetUpBox::PeerAddress);
+            Default = DefaultCommand::CommandConnection;
+        });
+        connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
+            ServerFieldsShown = server;
+            FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
+        });
+        connect(&setUp, &NetSetUp::BoxRefused, this, &FakeNetWindow::FocusBox);
+        connect(&setUp, &NetSetUp::NumberEntryOpened, this,
+                [this](int length, const QString& caption, const QString& prompt, const QString& limit) {
+            TextGameNewMaxLength = length;
+            Label1[2] = prompt;
+            Label1[1] = limit;
+            for (NetFrame frame : {NetFrame::NetParam, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
+                Frames[frame] = false;
+            FrameCaptions[NetFrame::GameNew] = caption;
+            ++Centred[NetFrame::GameNew];
+            Frames[NetFrame::GameNew] = true;
+            Default = DefaultCommand::CommandGameNew;
+            const bool emptied = !TextGameNew.isEmpty();
+            TextGameNew.clear();
+            if (emptied)
+                ShowStatus(QStringLiteral("Загадайте число"));  // the box's own hint
+        });
+        connect(&setUp, &NetSetUp::NumberAwaited, this, [this](const QString& guessCaption, const QString& ownCaption) {
+            FrameCaptions[NetFrame::Adver] = guessCaption;
+            FrameCaptions[NetFrame::Me] = ownCaption;
+            if (FrameVisible(NetFrame::GameNew))
+                Focus << QStringLiteral("TextGameNew");
+        });
     }
     bool WindowShown = true;
     bool ConfirmAnswer = true;
@@ -70,47 +118,16 @@ public:
             OnConfirmYes();
         return ConfirmAnswer;
     }
-    void SetOuterWidthTwips(int twips) override { OuterWidthTwips = twips; }
-    void SetCaption(const QString& text) override { Caption = text; }
-
     bool FrameVisible(NetFrame frame) const override { return WindowShown && Frames.value(frame); }
-    void SetFrameVisible(NetFrame frame, bool visible) override { Frames[frame] = visible; }
-    void CentreFrame(NetFrame frame) override { ++Centred[frame]; }
-    void SetFrameCaption(NetFrame frame, const QString& text) override { FrameCaptions[frame] = text; }
-    void SetDefaultCommand(DefaultCommand button) override { Default = button; }
 
-    void SetTextIPMeText(const QString& text) override { TextIPMe = text; }
-    void SetServerFieldsVisible(bool server) override { ServerFieldsShown = server; }
-    void SetSetUpCaretsAtEnd() override
-    {
-        CaretLenOfNum = int(TextLenOfNum.size());
-        CaretIPAdver = int(TextIPAdver.size());
-    }
     bool TextLenOfNumVisible() const { return FrameVisible(NetFrame::NetParam) && ServerFieldsShown; }
-    void FocusTextLenOfNum() override
-    {
-        if (TextLenOfNumVisible())
-            Focus << QStringLiteral("TextLenOfNum");
-    }
     bool TextIPAdverVisible() const { return FrameVisible(NetFrame::NetParam) && !ServerFieldsShown; }
-    void FocusTextIPAdver() override
+    // A focus move goes only to a visible control, and is none otherwise.
+    void FocusBox(SetUpBox box)
     {
-        if (TextIPAdverVisible())
+        if (box == SetUpBox::Length && TextLenOfNumVisible())
+            Focus << QStringLiteral("TextLenOfNum");
+        else if (box == SetUpBox::PeerAddress && TextIPAdverVisible())
             Focus << QStringLiteral("TextIPAdver");
-    }
-
-    void SetLabel1Caption(int index, const QString& text) override { Label1[index] = text; }
-    void SetTextGameNewMaxLength(int length) override { TextGameNewMaxLength = length; }
-    void SetTextGameNewText(const QString& text) override
-    {
-        const bool emptied = !TextGameNew.isEmpty() && text.isEmpty();
-        TextGameNew = text;
-        if (emptied)
-            ShowStatus(QStringLiteral("Загадайте число"));  // the box's own hint
-    }
-    void FocusTextGameNew() override
-    {
-        if (FrameVisible(NetFrame::GameNew))
-            Focus << QStringLiteral("TextGameNew");
     }
 };

@@ -39,7 +39,7 @@ struct NetCopy {
         session.SetClient(!server);
         w.ServerFieldsShown = server;
         w.TextIPAdver = QStringLiteral("127.0.0.1");
-        w.Attach(net.Chat());
+        w.Attach(net);
     }
 
     // "Соединение..." with what the boxes hold, as the window presses it (no server picked

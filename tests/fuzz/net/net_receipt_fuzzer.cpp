@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FakeNetWindow w(session);
     PeerLink link;
     NetPlay net(session, link, w);
-    w.Attach(net.Chat());
+    w.Attach(net);
     WireReceiver receiver;
     session.SetClient(data[0] & 1);
     g.LenOfNum = qint16((data[0] >> 1) & 0x0f);
