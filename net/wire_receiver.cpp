@@ -97,9 +97,25 @@ constexpr qint64 kPerMessage = 3;
 
 bool OneKeystroke(QStringView put) { return put.size() <= 1 || put == u"\r\n"; }
 
+// Places where "TTT" starts in `in` or runs into it from the two letters on either side.
+int TagsAcross(QStringView left, QStringView in, QStringView right)
+{
+    const qsizetype n = left.size() + in.size() + right.size();
+    const auto at = [&](qsizetype i) {
+        return i < left.size() ? left[i] : i < left.size() + in.size() ? in[i - left.size()]
+                                                                       : right[i - left.size() - in.size()];
+    };
+    int count = 0;
+    for (qsizetype i = qMax<qsizetype>(0, left.size() - 2); i + 3 <= n && i < left.size() + in.size(); ++i)
+        if (at(i) == u'T' && at(i + 1) == u'T' && at(i + 2) == u'T')
+            ++count;
+    return count;
+}
+
 // `now` follows `old` by one edit. A text that may still be growing (the last of the data)
-// is scored as it stands, but may equal the one before: it is still to change.
-Cost Step(QStringView old, QStringView now, bool growing)
+// is scored as it stands, but may equal the one before: it is still to change. `tagAfter`:
+// a chat follows, so that its tag stands right after `now`.
+Cost Step(QStringView old, QStringView now, bool growing, bool tagAfter)
 {
     Cost c;
     c.edited = kPerMessage;
@@ -129,14 +145,20 @@ Cost Step(QStringView old, QStringView now, bool growing)
         c.edited += removed == 1 ? 1 : now.isEmpty() ? 2 : 3;
     } else {
         // A paste, or a selection replaced: less likely than a keystroke, by its size. A tag
-        // in the text put in is rather the start of a message.
+        // in the text put in is rather the start of a message. Each place where TTT may
+        // start counts, with the letters beside the text put in: the tags around a text
+        // too, else "TTTx" "TTT" "TTTpaste" read as "xTT" and "Tpaste", and the letters
+        // of two tags as a paste.
         c.edited += 4 + (keystroke ? 1 : put);
+        QString left = now.mid(qMax<qsizetype>(0, start - 2), qMin<qsizetype>(2, start)).toString();
+        left.prepend(QString(2 - left.size(), u'T'));   // the chat's own tag
+        QString right = now.mid(start + put, 2).toString();
+        if (tagAfter)
+            right.append(QString(2 - right.size(), u'T'));
+        c.edited += 3 * TagsAcross(left, in, right);
         const char16_t* t = in.utf16();
         for (qsizetype i = 0; i + 3 <= in.size(); ++i) {
-            if (t[i] == u'T' && t[i + 1] == u'T' && t[i + 2] == u'T') {
-                c.edited += 3;
-                i += 2;
-            } else if (t[i] == u'N' && ((t[i + 1] == u'N' && t[i + 2] == u'N') || (t[i + 1] == u'U' && t[i + 2] == u'M'))) {
+            if (t[i] == u'N' && ((t[i + 1] == u'N' && t[i + 2] == u'N') || (t[i + 1] == u'U' && t[i + 2] == u'M'))) {
                 c.edited += 4;
                 i += 2;
             }
@@ -227,7 +249,8 @@ struct WireReceiver::Reading {
             for (int end = End(); end > place; --end) {
                 if (PosOf(end) < s.pos + 3)
                     continue;
-                Cost c = Step(ChatText(chat, chatEnd), ChatText(place, end), end == End());
+                Cost c = Step(ChatText(chat, chatEnd), ChatText(place, end), end == End(),
+                              end != End() && starts[end].kind == WireMessage::Ttt);
                 c += Unsplit(place, end);
                 if (end != End())
                     c += From(place, end, end, flags);

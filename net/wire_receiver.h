@@ -46,8 +46,9 @@ struct WireExpect {
 //   chat (TCP seldom cuts a short send, so an arrival that begins with a tag nearly always
 //   begins a message), and by the weight of their edits: a keystroke at the end 1, elsewhere
 //   2, a deleted selection 3 (all of the text 2), a paste or a replaced selection 4 and its
-//   characters, 3 more for each TTT and 4 for each NNN or NUM it puts in, and 3 for each
-//   message. The first reading of the best stands.
+//   characters, 3 more for each place where TTT starts in what it puts in (also with up to
+//   two letters beside it, the tags around the text included) and 4 for each NNN or NUM it
+//   puts in, and 3 for each message. The first reading of the best stands.
 //   Every message of it but the last is final; the last, when it is a chat, is shown as far as
 //   it has come and read again, from the text before it, with the next arrival.
 // - A chat and a guess merged give both (the chat is one edit of the text shown, the chat with
