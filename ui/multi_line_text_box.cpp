@@ -138,8 +138,12 @@ void MultiLineTextBox::SetText(const QString& text)
     pendingCaretAtEnd = false;   // where setting the text puts it
     edited = false;
     setting = true;
-    if (WrapFits())
-        document()->clear();   // no layout of the old text in the new mode
+    if (wordWrapMode() != WrapWanted()) {
+        // Out before the switch: Qt lays out what the document holds again in the new mode,
+        // half a second for a long word that is about to go.
+        document()->clear();
+        setWordWrapMode(WrapWanted());
+    }
     // A long text goes into the widget in slices, one per turn of the event loop, each
     // ending at a line break, so that a peer's paste of thousands of lines does not stop
     // the window; Text() and the caret have it whole at once.
@@ -203,8 +207,9 @@ void MultiLineTextBox::AddLogical(const QString& more, bool atEnd)
             ++tail;
     }
     longRunChars += CountLongRuns(more, tail);
+    // The old text stays, and is laid out again if the mode changes.
     const bool wasSetting = std::exchange(setting, true);
-    WrapFits();
+    setWordWrapMode(WrapWanted());
     setting = wasSetting;
     if (atEnd) {
         pairs.Append(logical.size(), more);
@@ -286,15 +291,10 @@ void MultiLineTextBox::ShowPending(bool all)
 // The mode of wrapping for the text held. Qt's default, at a word boundary or else
 // anywhere, looks ahead for a boundary on every line of a word too long for one: a
 // 65 000-character word took a second. Where the text holds more than a little of such
-// words, they are broken anywhere, as a long word always is. True when it changed.
-bool MultiLineTextBox::WrapFits()
+// words, they are broken anywhere, as a long word always is.
+QTextOption::WrapMode MultiLineTextBox::WrapWanted() const
 {
-    const QTextOption::WrapMode wanted =
-        longRunChars > LongRunBudget ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (wordWrapMode() == wanted)
-        return false;
-    setWordWrapMode(wanted);
-    return true;
+    return longRunChars > LongRunBudget ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 void MultiLineTextBox::CaretToWidget(int widgetPosition)

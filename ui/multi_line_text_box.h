@@ -60,7 +60,7 @@ private:
     void ShowPending(bool all);
     void QueuePending();
     void KeepEndInView();
-    bool WrapFits();
+    QTextOption::WrapMode WrapWanted() const;
     static qsizetype CountLongRuns(QStringView text, qsizetype before);
     static constexpr qsizetype SliceChars = 8192;
     static constexpr qsizetype LongRun = 32;          // more than a line of the box holds

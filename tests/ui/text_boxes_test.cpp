@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QLineEdit>
 
 #include <memory>
+#include <optional>
 
 class TextBoxesTest : public QObject {
     Q_OBJECT
@@ -34,6 +36,7 @@ private slots:
     void logLinesReachTheWidgetByTurn();
     void longTextReachesTheWidgetInSlices();
     void textSetWhileHiddenShowsItsEnd();
+    void oldTextLeavesBeforeTheWrapChanges();
 };
 
 void TextBoxesTest::keyFilter_data()
@@ -386,5 +389,38 @@ void TextBoxesTest::textSetWhileHiddenShowsItsEnd()
         QApplication::processEvents();
         QVERIFY(box->verticalScrollBar()->value() > 0);
         QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
+    }
+}
+
+void TextBoxesTest::oldTextLeavesBeforeTheWrapChanges()
+{
+    // A text of another shape replaces one whose wrap mode differs: the old text leaves the
+    // document in its own mode, the new one comes in its own; laid out in the other mode, a
+    // long word stopped the window for half a second.
+    const QString word = QString(65500, u'ж');
+    const QString lines = QString(QStringLiteral("слово за словом\r\n")).repeated(3000);
+    for (const auto& [from, to] : {std::pair{word, lines}, std::pair{lines, word}}) {
+        MultiLineTextBox box;
+        box.setReadOnly(true);
+        box.SetText(from);
+        const QTextOption::WrapMode before = box.wordWrapMode();
+        // The mode when the old text has left, and at each change that puts text in.
+        std::optional<QTextOption::WrapMode> out;
+        QList<QTextOption::WrapMode> in;
+        connect(box.document(), &QTextDocument::contentsChange, &box, [&](int, int, int added) {
+            const QTextOption::WrapMode mode = box.document()->defaultTextOption().wrapMode();
+            if (!out && box.document()->characterCount() <= 1)
+                out = mode;
+            if (added > 1)
+                in << mode;
+        });
+        box.SetText(to);
+        for (int turn = 0; turn < 20; ++turn)
+            QApplication::processEvents();
+        QVERIFY(box.wordWrapMode() != before);
+        QCOMPARE(out, std::optional(before));
+        QVERIFY(!in.isEmpty());
+        for (QTextOption::WrapMode mode : std::as_const(in))
+            QCOMPARE(mode, box.wordWrapMode());
     }
 }
