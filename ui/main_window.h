@@ -95,6 +95,7 @@ private:
     void Unload();
     SettingsRecord SettingsNow();
     // Says once (stderr and the status line) that the settings could not be written.
+    void WriteFirstSettings();
     void WriteSettingsFile(const SettingsRecord& record);
     // A lost write of the record is said once, as a lost settings write is.
     void UpdateRecord(const std::function<void(GameRecord&)>& change);
@@ -146,6 +147,7 @@ private:
 
     std::unique_ptr<WindowSizing> sizing;   // made with the client area and the status line
     bool unloaded = false;
+    bool firstWriteDue = false;   // a first start's settings file, written after the first paint
     bool settingsLossSaid = false;
     bool recordLossSaid = false;
     DefaultButtons buttons;
