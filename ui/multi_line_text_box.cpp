@@ -10,15 +10,39 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-QString ToWidget(QString text)
+// Control characters other than tabs and line breaks are shown as the replacement
+// character: Qt draws them as nothing, so a peer's NUL or the code page's unassigned byte
+// (U+0098) hid in the text. A mark takes the character's one place, so positions keep.
+bool Hidden(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+}
+
+QString ShowControls(QString text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return Hidden(c.unicode()); });
+    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i)
+        if (Hidden(text.at(i).unicode()))
+            text[i] = QChar::ReplacementCharacter;
+    return text;
+}
+
+// Line breaks as the widget holds them, and copies them.
+QString WidgetBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+QString ToWidget(QString text)
+{
+    return ShowControls(WidgetBreaks(std::move(text)));
 }
 
 QString FromWidget(QString text)
@@ -370,7 +394,7 @@ QString MultiLineTextBox::Fitting(const QString& text) const
     int cut = room;
     if (cut > 0 && crlf[cut - 1] == QLatin1Char('\r'))
         --cut;
-    return ToWidget(crlf.left(cut));
+    return WidgetBreaks(crlf.left(cut));
 }
 
 // A hidden box is not laid out, so a text received while its frame was hidden showed its
@@ -428,4 +452,17 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
     const QString kept = Fitting(source->text());
     if (!kept.isEmpty())
         insertPlainText(kept);
+}
+
+// A text set by code goes to the clipboard as it is, not as shown: copied and sent again,
+// it is the text received.
+QMimeData* MultiLineTextBox::createMimeDataFromSelection() const
+{
+    if (!TextIsLogical())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor c = textCursor();
+    const qsizetype from = pairs.FromWidget(c.selectionStart()), to = pairs.FromWidget(c.selectionEnd());
+    auto* data = new QMimeData;
+    data->setText(WidgetBreaks(logical.mid(from, to - from)));
+    return data;
 }

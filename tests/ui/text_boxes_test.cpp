@@ -37,6 +37,8 @@ private slots:
     void longTextReachesTheWidgetInSlices();
     void textSetWhileHiddenShowsItsEnd();
     void oldTextLeavesBeforeTheWrapChanges();
+    void controlCharactersShowAsMarks_data();
+    void controlCharactersShowAsMarks();
 };
 
 void TextBoxesTest::keyFilter_data()
@@ -423,4 +425,42 @@ void TextBoxesTest::oldTextLeavesBeforeTheWrapChanges()
         for (QTextOption::WrapMode mode : std::as_const(in))
             QCOMPARE(mode, box.wordWrapMode());
     }
+}
+
+void TextBoxesTest::controlCharactersShowAsMarks_data()
+{
+    QTest::addColumn<QString>("text");    // as received
+    QTest::addColumn<QString>("shown");   // what the widget holds
+    QTest::newRow("NUL") << u"a\u0000b"_qs << u"a\uFFFDb"_qs;
+    QTest::newRow("the code page's unassigned byte") << u"a\u0098b"_qs << u"a\uFFFDb"_qs;
+    QTest::newRow("C0, DEL, escape") << u"\u0001\u001B[2J\u007F"_qs << u"\uFFFD\uFFFD[2J\uFFFD"_qs;
+    QTest::newRow("tabs and line breaks stay") << u"a\tb\r\nc\rd"_qs << u"a\tb\nc\nd"_qs;
+    QTest::newRow("nothing to mark") << u"привет"_qs << u"привет"_qs;
+}
+
+// A received text shows its control characters as marks; the text the box gives, and the
+// one copied from it and pasted into the own box to be sent back, is the text received.
+void TextBoxesTest::controlCharactersShowAsMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    MultiLineTextBox received;
+    received.setReadOnly(true);
+    received.SetText(u"до "_qs);
+    received.AppendText(text);   // a growing text, as a long chat arrives
+    QCOMPARE(received.Text(), u"до "_qs + text);
+    QApplication::processEvents();
+    QCOMPARE(received.toPlainText(), u"до "_qs + shown);
+    received.SetText(text);
+    QCOMPARE(received.toPlainText(), shown);
+    QCOMPARE(received.Text(), text);
+
+    received.selectAll();
+    received.copy();
+    MultiLineTextBox own;
+    own.SetMaxLength(65500);
+    own.paste();
+    QString sent = text;
+    sent.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(own.Text(), sent);
 }
