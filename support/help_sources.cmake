@@ -29,6 +29,7 @@ if(NOT WIN32)
         ${CMAKE_CURRENT_LIST_DIR}/chm_archive.cpp
         ${CMAKE_CURRENT_LIST_DIR}/chm_stream.cpp
         ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/page_bounds.cpp
         ${CMAKE_CURRENT_LIST_DIR}/page_accessible.cpp)
     add_executable(tsifrolov-help ${CMAKE_CURRENT_LIST_DIR}/chm_reader.cpp
         ${CMAKE_CURRENT_LIST_DIR}/reader_sandbox.cpp ${CMAKE_CURRENT_LIST_DIR}/reader_open.cpp)

@@ -42,6 +42,13 @@ if(TARGET tsif_help AND NOT WIN32)
         TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm"
         TSIF_DAMAGED_HELP="${PROJECT_SOURCE_DIR}/tests/fuzz/project/seeds/fuzz_help_file")
     add_dependencies(support_help_window tsif_help tsif_help_fixture tsif_test_help_reader)
+
+    tsif_add_test(NAME support_help_page_bounds SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_page_bounds_test.cpp LIBS tsif_support)
+    target_compile_definitions(support_help_page_bounds PRIVATE
+        TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
+        TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help"
+        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm")
+    add_dependencies(support_help_page_bounds tsif_help tsif_help_fixture tsif_test_help_reader)
 endif()
 
 # The reader's sandbox, tried from inside the real reader by a probe loaded into it.
