@@ -57,8 +57,8 @@ void StrongOpponentTest::everyFourDigitNumber()
 {
     StrongOpponent opponent;
     opponent.NewGame(4);
-    StrongGames games;
-    PlayStrongGames(opponent, EveryNumber(4), 0, true, games);
+    TreeGames games;
+    PlayTreeGames(opponent, EveryNumber(4), 0, true, games);
     QCOMPARE(games.numbers, 10000);
     QCOMPARE(games.inconsistent, 0);
     QVERIFY2(games.Mean() <= 6.0, qPrintable(QString::number(games.Mean())));
