@@ -16,15 +16,12 @@
 
 namespace {
 
-// As the strong opponent: the numbers left are listed up to this many, else sampled.
-constexpr std::size_t kListedAtMost = 20000;
-constexpr long kListingSteps = 400'000;
-// Numbers a guess is judged against, at most: all of them below this, so the worst
-// answer of a guess is exact where it matters, at the end of a game.
+// Numbers a guess is judged against, at most: every guess is judged against all the
+// numbers left, so its worst answer is exact.
 constexpr std::size_t kJudgedAtMost = 2000;
-// Guesses near the numbers left tried in one move where the lengths are too long to
-// list every guess; more tell little more where few numbers are left.
-constexpr std::size_t kVariedAtMost = 20000;
+// Guesses tried in one move, at most, whatever the budget: where few numbers are left,
+// more tell little more and cost their bookkeeping.
+constexpr std::size_t kGuessesAtMost = 20000;
 // Lengths whose every guess is listed (10^5 numbers at most) before the budget cuts them.
 constexpr int kListedGuessesUpTo = 5;
 
@@ -186,36 +183,34 @@ QString MasterOpponent::NextGuess() const
     if (clues.empty())
         return Opening(n);
 
-    std::vector<DigitCode> remaining;
-    if (!ConsistentNumbers(n, clues).List(remaining, kListedAtMost, kListingSteps)
-        || remaining.size() > kJudgedAtMost) {
-        // Too many numbers left to judge every guess against all of them: a guess among
-        // a sample of them, as the strong computer makes it. Judged against a sample, a
-        // guess that need not agree with the answers fits the sample rather than the
-        // numbers, and is no better.
-        StrongOpponent strong;
-        strong.NewGame(n);
-        for (const Clue& c : clues)
-            strong.Answer(c.guess.ToString(n), qint16(c.placed), qint16(c.common - c.placed));
-        return strong.NextGuess();
-    }
+    AnswerSeededRandom random(clues, n);
+    bool complete = false;
+    const std::vector<DigitCode> remaining = StrongOpponent::NumbersLeft(clues, n, random, complete);
     if (remaining.empty())
         return Opening(n);   // answers that contradict each other: a guess all the same
+    if (!complete || remaining.size() > kJudgedAtMost) {
+        // Too many numbers left to judge every guess against all of them: a guess among
+        // them or a sample of them, as the strong computer makes it. Judged against a
+        // sample, a guess that need not agree with the answers fits the sample rather
+        // than the numbers, and is no better.
+        return StrongOpponent::ChooseAmong(remaining, n, random);
+    }
     // Of two numbers, guessing one finds it now or next time: nothing splits them better.
     if (remaining.size() <= 2)
         return remaining.front().ToString(n);
 
-    AnswerSeededRandom random(clues, n);
     const std::size_t affordable = std::max<std::size_t>(1, std::size_t(budget) / remaining.size());
     // The numbers left first, so that of two equal guesses one that may win stays ahead.
-    std::vector<DigitCode> guesses = PickSome(remaining, std::min(remaining.size(), affordable / 2 + 1), random);
-    const std::size_t others = affordable > guesses.size() ? affordable - guesses.size() : 0;
+    std::vector<DigitCode> guesses =
+        PickSome(remaining, std::min(remaining.size(), std::min(affordable, kGuessesAtMost) / 2 + 1), random);
+    const std::size_t tried = std::min(affordable, kGuessesAtMost);
+    const std::size_t others = tried > guesses.size() ? tried - guesses.size() : 0;
     if (n <= kListedGuessesUpTo) {
         const std::vector<DigitCode> every = EveryDistinctGuess(n, UsedDigits(clues, n));
         const std::vector<DigitCode> some = PickSome(every, others, random);
         guesses.insert(guesses.end(), some.begin(), some.end());
     } else {
-        for (std::size_t k = 0; k < std::min(others, kVariedAtMost); ++k)
+        for (std::size_t k = 0; k < others; ++k)
             guesses.push_back(Varied(remaining[random.Below(remaining.size())], n, random));
     }
 

@@ -84,13 +84,26 @@ QString StrongOpponent::NextGuess() const
         return FirstGuess();
 
     AnswerSeededRandom random(clues, n);
-    const std::vector<DigitCode> remaining = ConsistentNumbers(n, clues).ListOrSample(
-        random, kListedAtMost, kListingSteps, kDrawnSample, kSamplingSteps);
+    bool complete = false;
+    const std::vector<DigitCode> remaining = NumbersLeft(clues, n, random, complete);
     if (remaining.empty()) {
         // Answers that contradict each other (no game gives such): a guess of the right
         // length all the same.
         return FirstGuess();
     }
+    return ChooseAmong(remaining, n, random, measure);
+}
+
+std::vector<DigitCode> StrongOpponent::NumbersLeft(const std::vector<Clue>& clues, int length,
+                                                   AnswerSeededRandom& random, bool& complete)
+{
+    return ConsistentNumbers(length, clues).ListOrSample(random, kListedAtMost, kListingSteps, kDrawnSample,
+                                                         kSamplingSteps, &complete);
+}
+
+QString StrongOpponent::ChooseAmong(const std::vector<DigitCode>& remaining, int n, AnswerSeededRandom& random,
+                                    Measure measure)
+{
     if (remaining.size() == 1)
         return remaining.front().ToString(n);
 

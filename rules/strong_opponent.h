@@ -37,6 +37,13 @@ public:
     static QString Opening(int length);
     void SetOpening(const QString& opening) { openingOverride = opening; }
 
+    // The numbers the answers leave: all of them (complete), or a sample where too many do.
+    static std::vector<DigitCode> NumbersLeft(const std::vector<Clue>& clues, int length, AnswerSeededRandom& random,
+                                              bool& complete);
+    // The guess among remaining (not empty), as NextGuess makes it from NumbersLeft.
+    static QString ChooseAmong(const std::vector<DigitCode>& remaining, int length, AnswerSeededRandom& random,
+                               Measure measure = Measure::Entropy);
+
 private:
     QString FirstGuess() const;
 
