@@ -7,6 +7,7 @@
 #include "rules/master_opponent.h"
 #include "rules/scoring.h"
 #include "strong_games.h"
+#include "whole_game_rows.h"
 
 #include <QtTest>
 
@@ -57,11 +58,7 @@ void MasterOpponentTest::noWorseThanTheStrongOneForShortNumbers()
 // and within a bound; a guess that cannot be the number is allowed.
 void MasterOpponentTest::gamesThroughRulesOfEveryLength_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<int>("games");
-    QTest::addColumn<int>("bound");
-    for (int n = 1; n <= 8; ++n)
-        QTest::addRow("%d digits", n) << n << (n <= 3 ? 30 : n <= 6 ? 6 : 3) << (n <= 2 ? 10 : 14);
+    AddWholeGameRows();
 }
 
 void MasterOpponentTest::gamesThroughRulesOfEveryLength()

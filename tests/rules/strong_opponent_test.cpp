@@ -8,6 +8,7 @@
 #include "rules/scoring.h"
 #include "rules/strong_opponent.h"
 #include "strong_games.h"
+#include "whole_game_rows.h"
 
 #include <QtTest>
 
@@ -69,11 +70,7 @@ void StrongOpponentTest::everyFourDigitNumber()
 // every answer before it, the number found.
 void StrongOpponentTest::gamesThroughRulesOfEveryLength_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<int>("games");
-    QTest::addColumn<int>("bound");
-    for (int n = 1; n <= 8; ++n)
-        QTest::addRow("%d digits", n) << n << (n <= 3 ? 30 : n <= 6 ? 6 : 3) << (n <= 2 ? 10 : 14);
+    AddWholeGameRows();
 }
 
 void StrongOpponentTest::gamesThroughRulesOfEveryLength()
