@@ -5,7 +5,6 @@
 #include "support/help_content.h"
 #include "support/page_bounds.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextDocument>
@@ -13,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include <time.h>
 
 namespace {
 
@@ -54,16 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!WithinBounds(cost))
         return 0;
-    // About 100 ms at the bound; far more means a shape the measure does not see.
-    QElapsedTimer timer;
-    timer.start();
+    // About 100 ms at the bound; twenty times that means a shape the measure does not see.
+    // This thread's processor time, so that a busy machine does not count.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 start = cpuMs();
     PageDocument document;
     document.setTextWidth(600);
     document.setHtml(html);
     document.size();
-    if (timer.elapsed() > 1500) {
+    const qint64 spent = cpuMs() - start;
+    if (spent > 2000) {
         std::fprintf(stderr, "%lld ms for a page measured at %lld units, depth %d, tables %d\n",
-                     static_cast<long long>(timer.elapsed()), static_cast<long long>(cost.units), cost.depth, cost.tables);
+                     static_cast<long long>(spent), static_cast<long long>(cost.units), cost.depth, cost.tables);
         std::abort();
     }
     return 0;
