@@ -79,7 +79,26 @@ bool SettingsFile::UsesFallback() const
     if (!dir.isDir() || !dir.isWritable())
         return true;
     const QFileInfo file(Path());
+    // A link is refused where it stands and said so, not routed around.
+    if (file.isSymLink())
+        return false;
     return file.exists() && !(file.isFile() && file.isWritable());
+}
+
+QString SettingsFile::PlaceNotice() const
+{
+    const QFileInfo beside(Path());
+    if (id.Installed || !UsesFallback() || !(beside.exists() || beside.isSymLink()))
+        return QString();
+    const QString from = QDir::toNativeSeparators(Path());
+    const QString why = WriteRefusal(Path());
+    if (FallbackPath().isEmpty())
+        return QStringLiteral("Настройки не могут быть записаны в %1 (%2), и другой папки для них нет").arg(from, why);
+    const QString to = QDir::toNativeSeparators(FallbackPath());
+    if (IsSettingsFile(FallbackPath()))
+        return QStringLiteral("Настройки в %1 не могут быть записаны (%2): действуют и записываются настройки из %3")
+            .arg(from, why, to);
+    return QStringLiteral("Настройки из %1 не могут быть записаны там (%2): они будут записаны в %3").arg(from, why, to);
 }
 
 QString SettingsFile::ReadPath() const
