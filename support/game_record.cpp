@@ -182,10 +182,11 @@ QString GameRecordFile::PlaceNotice() const
     if (path.isEmpty())
         return QStringLiteral("Статистика не может быть записана в %1 (%2), и другой папки для неё нет")
             .arg(Native(beside), why);
+    // Where it goes first: the status line may show only the start.
     const QFileInfo at(path);
     if (at.exists() || at.isSymLink())
-        return QStringLiteral("Статистика в %1 не может быть записана (%2): показывается и пополняется статистика из %3")
-            .arg(Native(beside), why, Native(path));
-    return QStringLiteral("Статистика из %1 не может быть записана там (%2): её игры будут записаны в %3")
-        .arg(Native(beside), why, Native(path));
+        return QStringLiteral("Статистика показывается из %1 и записывается туда: в %2 её записать нельзя (%3)")
+            .arg(Native(path), Native(beside), why);
+    return QStringLiteral("Статистика будет записываться в %1, с играми из %2: там её записать нельзя (%3)")
+        .arg(Native(path), Native(beside), why);
 }

@@ -95,10 +95,11 @@ QString SettingsFile::PlaceNotice() const
     if (FallbackPath().isEmpty())
         return QStringLiteral("Настройки не могут быть записаны в %1 (%2), и другой папки для них нет").arg(from, why);
     const QString to = QDir::toNativeSeparators(FallbackPath());
+    // Where they go first: the status line may show only the start.
     if (IsSettingsFile(FallbackPath()))
-        return QStringLiteral("Настройки в %1 не могут быть записаны (%2): действуют и записываются настройки из %3")
-            .arg(from, why, to);
-    return QStringLiteral("Настройки из %1 не могут быть записаны там (%2): они будут записаны в %3").arg(from, why, to);
+        return QStringLiteral("Настройки читаются из %1 и записываются туда: в %2 их записать нельзя (%3)")
+            .arg(to, from, why);
+    return QStringLiteral("Настройки будут записаны в %1: в %2 их записать нельзя (%3)").arg(to, from, why);
 }
 
 QString SettingsFile::ReadPath() const

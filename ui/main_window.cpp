@@ -346,11 +346,13 @@ void FormMain::Load()
     // A file beside the executable that will not be written there is said, not dropped.
     QStringList places;
     for (const QString& notice : {settings.PlaceNotice(), record.PlaceNotice()}) {
-        if (!notice.isEmpty())
+        if (!notice.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
             places << notice;
+        }
     }
     if (!places.isEmpty())
-        Say(places.join(QLatin1Char(' ')));
+        SetStatus(places.join(QLatin1Char(' ')));
 
     const int opponent = record.Read().Opponent;
     MnuGameLevel1[opponent]->setChecked(true);

@@ -373,10 +373,9 @@ void GameRecordTest::readOnlyFolderCarriesGamesOver()
     GameRecordFile file(settings);
     QCOMPARE(file.Path(), config + QStringLiteral("/Game-games.ini"));
     QVERIFY(file.Read() == Sample());
-    const QString notice = file.PlaceNotice();
-    QVERIFY2(notice.startsWith(QStringLiteral("Статистика из ") + QDir::toNativeSeparators(beside)), qPrintable(notice));
-    QVERIFY2(notice.contains(QStringLiteral("(папка только для чтения)")), qPrintable(notice));
-    QVERIFY2(notice.endsWith(QDir::toNativeSeparators(file.Path())), qPrintable(notice));
+    QCOMPARE(file.PlaceNotice(), QStringLiteral("Статистика будет записываться в %1, с играми из %2: там её записать "
+                                                "нельзя (папка только для чтения)")
+                                     .arg(QDir::toNativeSeparators(file.Path()), QDir::toNativeSeparators(beside)));
 
     QVERIFY(file.Update([](GameRecord& r) { CountGame(r.Line(4, 1), RecordEvent::Started, 0); }));
     GameRecord expected = Sample();
@@ -386,8 +385,7 @@ void GameRecordTest::readOnlyFolderCarriesGamesOver()
 
     GameRecordFile next(settings);
     QVERIFY(next.Read() == expected);
-    QVERIFY2(next.PlaceNotice().contains(QStringLiteral("показывается и пополняется статистика из ")),
-             qPrintable(next.PlaceNotice()));
+    QVERIFY2(next.PlaceNotice().startsWith(QStringLiteral("Статистика показывается из ")), qPrintable(next.PlaceNotice()));
 }
 
 namespace {

@@ -426,16 +426,16 @@ void TestSettingsFile::readOnlyMediumWithFile()
 
     const QString beside = QDir::toNativeSeparators(file.Path());
     const QString perUser = QDir::toNativeSeparators(file.FallbackPath());
-    QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки из %1 не могут быть записаны там (папка только для чтения): "
-                                                "они будут записаны в %2").arg(beside, perUser));
+    QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки будут записаны в %1: в %2 их записать нельзя "
+                                                "(папка только для чтения)").arg(perUser, beside));
     SettingsRecord r = StartUp(file);
     QCOMPARE(r.LocalPortNum, 200);
     r.LocalPortNum = 300;
     QVERIFY(file.WriteSettings(r));
     QCOMPARE(StartUp(file).LocalPortNum, 300);
     QVERIFY(Contents(file.Path()).contains("LocalPortNum=200"));
-    QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки в %1 не могут быть записаны (папка только для чтения): "
-                                                "действуют и записываются настройки из %2").arg(beside, perUser));
+    QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки читаются из %1 и записываются туда: в %2 их записать нельзя "
+                                                "(папка только для чтения)").arg(perUser, beside));
 }
 
 void TestSettingsFile::nowhereToWrite()

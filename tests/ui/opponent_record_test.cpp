@@ -209,14 +209,14 @@ void OpponentRecordTest::readOnlyFolderIsSaidAtStart()
     QVERIFY(said.Capturing());
     Start();
     const QString status = Control<QLabel>(form.get(), "LabelStatus_0")->text();
-    QVERIFY2(status.startsWith(QStringLiteral("Настройки из ") + QDir::toNativeSeparators(SettingsPath())), qPrintable(status));
-    QVERIFY2(status.contains(QStringLiteral("Статистика из ") + QDir::toNativeSeparators(RecordPath())), qPrintable(status));
+    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())), qPrintable(status));
     PlayOneDigitGame();
     form->close();
     QCOMPARE(ParseGameRecord(ReadAll(perUser + QStringLiteral("/Game-games.ini"))).Line(1, 0).Games, 4);
     QCOMPARE(ParseGameRecord(ReadAll(RecordPath())), before);
     QVERIFY(QFile::exists(perUser + QStringLiteral("/Game.ini")));
-    QCOMPARE(said.Text().count(QStringLiteral("Статистика из ")), 1);
+    QCOMPARE(said.Text().count(QStringLiteral("Статистика будет записываться в ")), 1);
 }
 
 // Each game counts in its own row, before the box of its end; the dialog shows the rows
