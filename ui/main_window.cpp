@@ -424,6 +424,9 @@ void FormMain::WriteSettingsAtExit()
         return;
     unloaded = true;
     WriteSettingsFile(SettingsNow());
+    // Only the standard error is left to hear it.
+    if (record.HasUnwritten() && !record.Flush() && !recordLossSaid)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(record.WriteError()));
 }
 
 SettingsRecord FormMain::SettingsNow()
