@@ -128,9 +128,13 @@ bool GameRecordFile::Write(const Change& once)
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         why = QStringLiteral("нет папки для него");
     } else if (why = PlaceRefusal(path); why.isEmpty()) {
-        QLockFile lock(path + QStringLiteral(".lock"));
+        const QString lockPath = path + QStringLiteral(".lock");
+        QLockFile lock(lockPath);
         lock.setStaleLockTime(StaleLock);
-        if (!lock.tryLock(LockWait)) {
+        // The lock's holder is read from the file: a link there could point at a device.
+        if (!PlaceRefusal(lockPath).isEmpty()) {
+            why = QStringLiteral("на месте его файла блокировки не обычный файл");
+        } else if (!lock.tryLock(LockWait)) {
             why = lock.error() == QLockFile::LockFailedError ? QStringLiteral("его держит другая копия игры")
                                                              : QStringLiteral("рядом с ним нельзя создать файл блокировки");
         } else {

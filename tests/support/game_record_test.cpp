@@ -258,6 +258,7 @@ void GameRecordTest::hostilePlaceIsRefused_data()
     QTest::newRow("link to another file") << "link" << "на его месте символическая ссылка";
     QTest::newRow("link to nothing") << "dangling" << "на его месте символическая ссылка";
     QTest::newRow("fifo") << "fifo" << "на его месте не обычный файл";
+    QTest::newRow("link in the lock's place") << "lock link" << "на месте его файла блокировки не обычный файл";
 #endif
 }
 
@@ -278,6 +279,10 @@ void GameRecordTest::hostilePlaceIsRefused()
     }
     if (what == QLatin1String("dangling"))
         QVERIFY(QFile::link(victim, file.Path()));
+    if (what == QLatin1String("lock link")) {
+        WriteAll(victim, victimBytes);
+        QVERIFY(QFile::link(victim, file.Path() + QStringLiteral(".lock")));
+    }
 #ifdef Q_OS_UNIX
     if (what == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(file.Path()).constData(), 0600), 0);
@@ -286,9 +291,15 @@ void GameRecordTest::hostilePlaceIsRefused()
     QVERIFY(!file.Update([](GameRecord& r) { CountGame(r.Line(4, 0), RecordEvent::Started, 0); }));
     QVERIFY2(file.WriteError().startsWith(QStringLiteral("Статистика не сохранена в ")), qPrintable(file.WriteError()));
     QVERIFY2(file.WriteError().contains(reason), qPrintable(file.WriteError()));
-    QCOMPARE(ReadAll(victim), what == QLatin1String("link") ? victimBytes : QByteArray("<missing>"));
+    const bool victimMade = what == QLatin1String("link") || what == QLatin1String("lock link");
+    QCOMPARE(ReadAll(victim), victimMade ? victimBytes : QByteArray("<missing>"));
+    QStringList expected = {QStringLiteral("Game-games.ini")};
+    if (what == QLatin1String("lock link"))
+        expected = QStringList{QStringLiteral("Game-games.ini.lock")};
+    if (victimMade)
+        expected << QStringLiteral("victim");
     const QStringList left = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    QCOMPARE(left, what == QLatin1String("link") ? QStringList({"Game-games.ini", "victim"}) : QStringList{"Game-games.ini"});
+    QCOMPARE(left, expected);
 }
 
 // Two real copies, started from one folder, each counting games as fast as it can.
