@@ -159,9 +159,13 @@ bool GameRecordFile::Write(const Change& once)
                     change(record);
                 if (once)
                     once(record);
-                if (ReplaceFile(path, FormatGameRecord(record), &why) && !aside.isEmpty())
+                const bool written = ReplaceFile(path, FormatGameRecord(record), &why);
+                if (written && !aside.isEmpty())
                     notice = QStringLiteral("Файл статистики %1 был повреждён: его прежний текст сохранён в %2")
                                  .arg(Native(path), Native(aside));
+                // The damaged file is still there, whole: the next try keeps it aside anew.
+                if (!written && !aside.isEmpty())
+                    QFile::remove(aside);
             }
         }
     }

@@ -17,6 +17,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -74,6 +77,7 @@ private slots:
     void hostilePlaceIsRefused();
     void twoCopiesAtOnceKeepEveryGame();
     void lockHeldOrLeftBehind();
+    void fullDiskKeepsGamesAndDamagedText();
     void readOnlyFolderCarriesGamesOver();
 };
 
@@ -363,6 +367,44 @@ void GameRecordTest::lockHeldOrLeftBehind()
     QVERIFY(!file.HasUnwritten());
     QCOMPARE(GameRecordFile(settings).Read().Line(4, 0).Games, 2);
     QVERIFY(!QFile::exists(lock));
+}
+
+// A full disk: the damaged file stays whole with nothing beside it, the game is kept, and
+// both are written once there is room.
+void GameRecordTest::fullDiskKeepsGamesAndDamagedText()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("a small file system of its own is mounted on Linux only");
+#else
+    QTemporaryDir tmp;
+    const QByteArray at = QFile::encodeName(tmp.path());
+    if (::mount("tsif-full", at.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("mounting a tmpfs needs root");
+    const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+    SettingsFile settings(Game(tmp.path()), tmp.filePath(QStringLiteral("config")));
+    GameRecordFile file(settings);
+    const QByteArray damaged("Opponent=1\r\n4.0=2 1 0 1 6\r\nnot a record line\r\n");
+    WriteAll(file.Path(), damaged);
+    const QString filler = tmp.filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (f.write(QByteArray(4096, 'x')) > 0) {
+        }
+    }
+    const auto count = [](GameRecord& r) { CountGame(r.Line(4, 0), RecordEvent::Started, 0); };
+    QVERIFY(!file.Update(count));
+    QVERIFY2(file.WriteError().startsWith(QStringLiteral("Статистика не сохранена в ")), qPrintable(file.WriteError()));
+    QCOMPARE(ReadAll(file.Path()), damaged);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "Game-games.ini"}));
+    QCOMPARE(file.Read().Line(4, 0).Games, 3);
+
+    QVERIFY(QFile::remove(filler));
+    QVERIFY(file.Update(count));
+    QCOMPARE(ReadAll(file.Path() + QStringLiteral(".damaged")), damaged);
+    QCOMPARE(ParseGameRecord(ReadAll(file.Path())).Line(4, 0).Games, 4);
+    QCOMPARE(ParseGameRecord(ReadAll(file.Path())).Opponent, 1);
+#endif
 }
 
 // A portable copy's folder turned read-only with a record in it: the record stays in view,
