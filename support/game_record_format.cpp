@@ -74,7 +74,7 @@ QByteArray FormatGameRecord(const GameRecord& record)
 {
     QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n[Record]\r\n";
     for (int length = 1; length <= 8; ++length) {
-        for (int opponent = 0; opponent < 2; ++opponent) {
+        for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
             const RecordLine& r = record.Line(length, opponent);
             if (r == RecordLine())
                 continue;
@@ -90,7 +90,7 @@ GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole)
 {
     GameRecord record;
     bool understood = true;
-    std::bitset<17> seen;   // Opponent, then the sixteen record lines
+    std::bitset<1 + 8 * kRecordOpponents> seen;   // Opponent, then the record lines
     const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
@@ -110,13 +110,14 @@ GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole)
         };
         if (key == "Opponent") {
             first(0);
-            record.Opponent = value == "1" ? 1 : 0;
-            understood = understood && (value == "0" || value == "1");
-        } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.'
-                   && (key[2] == '0' || key[2] == '1')) {
+            const bool known = value.size() == 1 && value[0] >= '0' && value[0] < '0' + kRecordOpponents;
+            record.Opponent = known ? value[0] - '0' : 0;
+            understood = understood && known;
+        } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.' && key[2] >= '0'
+                   && key[2] < '0' + kRecordOpponents) {
             const int length = key[0] - '0';
             const int opponent = key[2] - '0';
-            first(std::size_t(1 + (length - 1) * 2 + opponent));
+            first(std::size_t(1 + (length - 1) * kRecordOpponents + opponent));
             RecordLine& r = record.Line(length, opponent);
             if (!ParseLine(value, r)) {
                 r = RecordLine();
