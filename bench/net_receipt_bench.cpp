@@ -4,7 +4,8 @@
 // boundaries, decoding, replacing the received box's text, caret to the end, and the
 // event-loop turns until the box shows it all) is timed, against a bare
 // QPlainTextEdit::setPlainText of the same text into a box of the same size and font that
-// was given the same texts before. The figure is the worst event-loop stall: the longest
+// was given the same texts before, its caret then put at the end so that it shows the end
+// as the received box does. The figure is the worst event-loop stall: the longest
 // single piece of work before the window can answer again.
 //
 // The texts change shape as a user's do: they run through every ordered pair of shapes (the
@@ -115,7 +116,11 @@ int main(int argc, char* argv[])
         const QString& text = variants[used[s]++ % 2][s].text;
         const QString shown = Shown(text);
         const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
-        const double b = WorstStallMs([&] { bare.setPlainText(shown); }, [] { return true; });
+        // The bare box shows the end too, as the received box must.
+        const double b = WorstStallMs([&] {
+            bare.setPlainText(shown);
+            bare.moveCursor(QTextCursor::End);
+        }, [] { return true; });
         // Each piece sent on its own, the window turning until it has handled it.
         double o = 0;
         const qsizetype step = (wire.size() + pieces - 1) / pieces;
