@@ -6,7 +6,8 @@ target_sources(tsif_support PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/form_about.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mail_link.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_font.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/physical_memory.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/physical_memory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/spoken_notice.cpp)
 
 # Windows opens the help in its own viewer; elsewhere the program shows it in a window
 # of its own. The file is read through CHMLib (Debian's libchm-dev) by a small program
