@@ -383,9 +383,17 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     QTRY_COMPARE(inserted("TextFromMe").simplified(), mine);
     QTRY_COMPARE(inserted("TextFromAdver").simplified(), computers);
 
-    // One announcement for the exchange: a notification inside the status bar.
+    // One announcement for the exchange: a notification inside the status bar. The
+    // guesses are spoken a digit at a time, not as quantities; the boxes keep "1243".
     QTRY_VERIFY(!Spoken().isEmpty());
-    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: ") + mine + QStringLiteral(" Ходы соперника: ") + computers);
+    const QString scoreOfMine = mine.mid(mine.indexOf(QLatin1Char(' ')));
+    const QString scoreOfComputers = computers.mid(computers.indexOf(QLatin1Char(' ')));
+    QString computersGuess = computers.left(computers.indexOf(QLatin1Char(' ')));
+    QCOMPARE(computersGuess.size(), 4);
+    for (qsizetype i = 3; i > 0; --i)
+        computersGuess.insert(i, QLatin1Char(' '));
+    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: 1 2 4 3") + scoreOfMine + QStringLiteral(" Ходы соперника: ")
+                                      + computersGuess + scoreOfComputers);
     QWidget* notice = form->findChild<QWidget*>(QStringLiteral("StatusNotice"));
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->parent()->role(), QAccessible::StatusBar);
@@ -398,7 +406,7 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     // Each line shows the notification anew with all the exchange has said so far; the
     // last showing, which a screen reader speaks, holds the whole exchange.
     QTRY_VERIFY(!Spoken().isEmpty() && Spoken().constLast().contains(QStringLiteral("(2) Ходы соперника: ")));
-    QVERIFY(Spoken().constLast().startsWith(QStringLiteral("Ваши ходы: 5678 ")));
+    QVERIFY(Spoken().constLast().startsWith(QStringLiteral("Ваши ходы: 5 6 7 8 ")));
     QTest::qWait(1);
     heard.clear();
     form->findChild<QAction*>(QStringLiteral("MnuViewSort1_1"))->trigger();
