@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,6 +78,7 @@ private slots:
     void textBoxesNamedByTheirLabels_data();
     void textBoxesNamedByTheirLabels();
     void everyControlIsNamed();
+    void namesHaveNoStrayBlanks();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
     void rolePairIsOneTabStop();
@@ -160,7 +162,7 @@ void AccessibilityTest::textBoxesNamedByTheirLabels()
         if (auto* l = form->findChild<QLabel*>(label))
             l->setText(text);
         else
-            Get<QGroupBox>(label)->setTitle(text);
+            SetFrameTitle(Get<QGroupBox>(label), text);
     };
     QVERIFY(!caption().trimmed().isEmpty());
     QCOMPARE(AccessibleName(box), caption().trimmed());
@@ -192,6 +194,37 @@ void AccessibilityTest::everyControlIsNamed()
     // The etched lines are separators rather than unnamed containers.
     for (const char* line : {"Line1", "Line2", "Line3", "Line4"})
         QCOMPARE(QAccessible::queryAccessibleInterface(Get<QWidget>(QLatin1String(line)))->role(), QAccessible::Separator);
+}
+
+// A caption's trailing blank (the frames' titles end in one) read as part of the name
+// gives «Вы разгадываете  panel»: names are the captions without it, in every phase.
+void AccessibilityTest::namesHaveNoStrayBlanks()
+{
+    QStringList stray;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
+        if (!iface || depth > 12)
+            return;
+        const QString name = iface->text(QAccessible::Name);
+        if (name != name.trimmed())
+            stray << QStringLiteral("«%1» %2").arg(name, iface->object() ? iface->object()->objectName() : QString());
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), depth + 1);
+    };
+    const auto check = [&] {
+        stray.clear();
+        walk(QAccessible::queryAccessibleInterface(form.get()), 0);
+        return stray;
+    };
+    OpenSetUp();
+    QVERIFY2(check().isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5678"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(check().isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Get<QGroupBox>(QStringLiteral("FrameAdver")))->text(QAccessible::Name),
+             QStringLiteral("Вы разгадываете"));
 }
 
 void AccessibilityTest::tabFollowsReadingOrder_data()
@@ -337,14 +370,19 @@ void AccessibilityTest::statusBarHoldsBothParts()
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->parent()->object(), form->centralWidget());
     QCOMPARE(bar->indexOfChild(QAccessible::queryAccessibleInterface(counter)), 1);
-    form->SetStatus(QStringLiteral("Ваш ход"));
-    counter->setText(QStringLiteral("Ходов: 1 "));
+    // A move made: the counter shows its count padded with a blank, read without it.
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5678"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(counter->text(), QStringLiteral("Ходов: 1 "));
     QStringList parts;
     for (int i = 0; i < bar->childCount(); ++i) {
-        if (!bar->child(i)->state().invisible)
+        if (!bar->child(i)->state().invisible && bar->child(i)->role() != QAccessible::Notification)
             parts << bar->child(i)->text(QAccessible::Name);
     }
-    QCOMPARE(parts, (QStringList{"Ваш ход", "Ходов: 1 "}));
+    QCOMPARE(parts, (QStringList{"Ваш ход", "Ходов: 1"}));
     // Where the window stands: the bar spans the client area under the separator.
     const QRect r = bar->rect();
     QCOMPARE(r.width(), form->ClientWidthPx());
