@@ -249,6 +249,13 @@ void AnnounceFrame(QWidget* form, const QGroupBox* frame)
     line->Announce(frame->title().trimmed() + QStringLiteral(". ") + status->text());
 }
 
+void Announce(QWidget* form, const QString& text)
+{
+    StatusLine* line = LineOf(form);
+    if (line && QAccessible::isActive())
+        line->Announce(text);
+}
+
 void AnnounceConnectionStatus(QWidget* form, const QString& status)
 {
     StatusLine* line = LineOf(form);

@@ -34,6 +34,9 @@ void SetLabelText(QLabel* label, const QString& text);
 // into a frame that was hidden a moment before, which a screen reader does not follow.
 void AnnounceFrame(QWidget* form, const QGroupBox* frame);
 
+// Any text spoken from the status line, while a screen reader listens.
+void Announce(QWidget* form, const QString& text);
+
 // A made, lost or failed connection is spoken when the status line takes it; other
 // statuses are read on request (or spoken with the move that brought them).
 void AnnounceConnectionStatus(QWidget* form, const QString& status);

@@ -307,7 +307,7 @@ void FormMain::BuildFrames()
     ShowColors();
     buttons.SetCancel(f.CommandGameNew);
     SetDefaultButton(f.CommandGameNew);
-    serverList = new ServerList(f.TextIPAdver, this);
+    serverList = new ServerList(f.TextIPAdver, this, [this](const QString& text) { Announce(this, text); });
     serverList->SetDiscovery(discovery);
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for each control of the main window, and where Tab goes.
 #include "tests/ui/modal_answer.h"
+#include "tests/net/fake_discovery.h"
 #include "tests/net/window_copy.h"
 #include "tests/ui/accessibility_on.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QCompleter>
 #include <QActionGroup>
 #include <QMenu>
 #include <QApplication>
@@ -95,6 +98,7 @@ private slots:
     void openedFrameIsSpoken_data();
     void openedFrameIsSpoken();
     void connectionIsSpoken();
+    void serverListIsSpoken();
 
 private:
     // The network set-up as F3 opens it, which builds every frame.
@@ -662,6 +666,42 @@ void AccessibilityTest::connectionIsSpoken()
     client.reset();
     QTRY_COMPARE(server.Status(), QStringLiteral("Соединение отсутствует"));
     QVERIFY(told(server, QStringLiteral("Соединение отсутствует")));
+}
+
+// The list of servers opens under the address box while the focus stays in the box, and
+// closes into it: its opening is spoken, and the box, with the address picked, is told to
+// have the focus again once the list has gone.
+void AccessibilityTest::serverListIsSpoken()
+{
+    FakeDiscovery fake;
+    form->SetDiscovery(&fake);
+    OpenSetUp();
+    Get<QRadioButton>(QStringLiteral("OptionServer_1"))->click();
+    auto* address = Get<QLineEdit>(QStringLiteral("TextIPAdver"));
+    QTRY_COMPARE(QApplication::focusWidget(), address);
+    address->clear();
+    fake.SetServers({{u"alpha"_qs, u"192.0.2.5"_qs, 18300, 4, u"1.4.11"_qs},
+                     {u"beta"_qs, u"192.0.2.6"_qs, 18300, 6, u"1.4.11"_qs}});
+    QVERIFY(SwitchAccessibilityOn());
+    QTest::qWait(1);   // what the set-up said is over
+    QAccessible::installUpdateHandler(Listen);
+    QTest::keyClick(address, Qt::Key_Down);
+    QAbstractItemView* popup = address->completer()->popup();
+    QVERIFY(popup->isVisible());
+    QTRY_COMPARE(Spoken(), QStringList{"Серверы в локальной сети: 2"});
+    heard.clear();
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(address->text(), u"192.0.2.5"_qs);
+    const auto focusTold = [] {
+        return std::count_if(heard.cbegin(), heard.cend(), [](const Heard& h) {
+            return h.type == QAccessible::Focus && h.object && h.object->objectName() == QLatin1String("TextIPAdver");
+        });
+    };
+    QTRY_COMPARE(focusTold(), 1);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(QApplication::focusWidget(), address);
+    QCOMPARE(QAccessible::queryAccessibleInterface(address)->text(QAccessible::Value), u"192.0.2.5"_qs);
 }
 
 QTEST_MAIN(AccessibilityTest)
