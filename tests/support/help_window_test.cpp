@@ -451,11 +451,14 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), focus);
 
         static QList<QObject*> focused;
-        focused.clear();
-        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::Focus)
-                focused << e->object();
-        });
+        const auto listen = [] {
+            focused.clear();
+            QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+                if (e->type() == QAccessible::Focus)
+                    focused << e->object();
+            });
+        };
+        listen();
         const QString before = Page(w);
         if (how == u"link") {
             ClickLink(w, QStringLiteral("Правила игры и подсчёт ответов"));
@@ -482,11 +485,7 @@ private slots:
         Find<QTabWidget>(&w, "HelpTabs")->setCurrentIndex(0);
         contents->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(contents->hasFocus());
-        focused.clear();
-        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::Focus)
-                focused << e->object();
-        });
+        listen();
         QTest::keyClick(contents, Qt::Key_Down);
         QAccessible::installUpdateHandler(nullptr);
         QVERIFY(focused.contains(contents));
