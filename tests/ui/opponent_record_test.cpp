@@ -268,7 +268,7 @@ void OpponentRecordTest::everyColumnShowsWhole_data()
     QTest::newRow("one") << 1;
     QTest::newRow("as many as the table shows") << 6;
     QTest::newRow("one more, under a scroll bar") << 7;
-    QTest::newRow("every length and computer") << 16;
+    QTest::newRow("every length and computer") << 8 * kRecordOpponents;
 }
 
 // However many rows there are, the columns fit beside the vertical scroll bar: no header
@@ -281,7 +281,7 @@ void OpponentRecordTest::everyColumnShowsWhole()
     GameRecordFile file(settings);
     QVERIFY(file.Update([rows](GameRecord& record) {
         for (int i = 0; i < rows; ++i)
-            record.Line(i / 2 + 1, i % 2) = RecordLine{1234, 1000, 34, 200, 7};
+            record.Line(i / kRecordOpponents + 1, i % kRecordOpponents) = RecordLine{1234, 1000, 34, 200, 7};
     }));
     FormRecord dialog(file, {});
     dialog.show();
