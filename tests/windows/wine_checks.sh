@@ -16,6 +16,7 @@ if [ "${TSIF_IN_NAMESPACE:-}" != 1 ]; then
     [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
     exec env TSIF_IN_NAMESPACE=1 "${ns[@]}" "$0" "$@"
 fi
+here=$(cd "$(dirname "$0")" && pwd)
 folder=$(cd "$1" && pwd)
 work=$2
 peer=$(cd "$3" && pwd)/tests/wine_peer
@@ -64,6 +65,34 @@ pids+=($!)
 
 step "a Wine prefix of its own"
 timeout 180 "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i (log: $work/wineboot.log)"
+
+# winpath <unix path>: the same file as a Windows program names it (Wine's drive Z: is /).
+winpath() { echo "Z:${1//\//\\}"; }
+
+step "the executable's version resource and manifest, as Windows reads them"
+version=$(sed -n 's/^project(tsifrolov VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+x86_64-w64-mingw32-g++-posix -municode -static -O1 -o "$work/pe_info.exe" "$here/pe_info.cpp" -lversion \
+    || fail "pe_info.exe did not build"
+timeout 60 "$wine" "$work/pe_info.exe" "$(winpath "$folder/tsifrolov.exe")" >"$work/pe_info.txt" 2>&1 \
+    || fail "pe_info.exe did not run (output: $work/pe_info.txt)"
+# Each line a pattern that a whole line of what Windows read must match.
+while IFS= read -r want; do
+    grep -qxE -- "$want" "$work/pe_info.txt" || fail "tsifrolov.exe: no line \"$want\" in $work/pe_info.txt"
+done <<EOF
+FixedFileVersion=$version\.0
+FixedProductVersion=$version\.0
+FileVersion=$version
+ProductVersion=$version
+ProductName=Цифролов
+FileDescription=Цифролов .+
+LegalCopyright=© .+
+OriginalFilename=tsifrolov\.exe
+ *<supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"/>
+ *<dpiAwareness [^>]*>PerMonitorV2</dpiAwareness>
+ *<assemblyIdentity type="win32" name="Microsoft\.Windows\.Common-Controls" version="6\.0\.0\.0"
+ *<requestedExecutionLevel level="asInvoker" .*
+ActivationContext=accepted
+EOF
 
 game=$work/game
 cp -r "$folder" "$game"
