@@ -32,6 +32,8 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko downloads: the game needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 XDG_RUNTIME_DIR=$work/run
+# Qt's warnings into game.log, not the debugger's channel.
+export QT_FORCE_STDERR_LOGGING=1
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 pids=()
@@ -156,6 +158,31 @@ step "the end box is shown; OK closes it"
 keys Return
 until_ok 10 "the end box closes on Enter" box_gone
 close_game
+
+step "the help from a folder with Cyrillic letters and blanks: the viewer stays, no box"
+home=$game
+game="$work/Игры и забавы/Цифролов"
+mkdir -p "$(dirname "$game")"
+cp -r "$folder" "$game"
+viewer() { xdotool search --onlyvisible --class '^hh\.exe$' 2>/dev/null; }
+start_game
+keys F1
+until_ok 20 "the help viewer opens on F1" viewer
+# The game watches the viewer for 3 s; one that ends in that time is an error.
+sleep 4
+viewer >/dev/null || fail "the help viewer ended by itself"
+box_gone || fail "a message box came with the help viewer"
+for w in $(viewer); do xdotool windowclose "$w" 2>/dev/null || true; done
+close_game
+step "a help file the viewer cannot read: the viewer ends, the box says so"
+head -c 4096 /dev/urandom >"$game/Tsifrolov.chm"
+start_game
+keys F1
+until_ok 20 "the message box for a viewer that ended at once" box_shown
+keys Return
+until_ok 10 "the help's message box closes on Enter" box_gone
+close_game
+game=$home
 
 step "the Windows-1251 value went back out as it was"
 LC_ALL=C grep -q "^TextIPAdver=$value"$'\r$' "$ini" \
