@@ -116,9 +116,15 @@ start_game() {
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 game_ends() {
-    local end=$((SECONDS + 30))
+    local end=$((SECONDS + 30)) again=$((SECONDS + 10))
     while kill -0 "$game_pid" 2>/dev/null; do
         [ $SECONDS -lt $end ] || fail "the game ends on Alt+F4 (not within 30 s)"
+        # Under a heavy load Wine now and then loses the key: once more, after a while.
+        if [ $SECONDS -ge $again ]; then
+            xdotool windowactivate --sync "$main" 2>/dev/null || true
+            keys alt+F4
+            again=$((SECONDS + 10))
+        fi
         sleep 0.3
     done
 }
@@ -210,6 +216,56 @@ if [ -n "$setup" ]; then
     [ ! -e "$installed/Tsifrolov.ini" ] || fail "the installed copy wrote its settings beside itself"
     ls "$drive"/users/*/AppData/Local/Цифролов/Tsifrolov.ini >/dev/null 2>&1 \
         || fail "the installed copy wrote no settings in the user's AppData\\Local\\Цифролов"
+    step "the entry under Apps names the publisher and the size"
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tsifrolov'
+    timeout 60 "$wine" reg query "$key" >"$work/uninstall-key.txt" 2>&1 || fail "no uninstall entry $key"
+    grep -aq 'Publisher *REG_SZ *..*' "$work/uninstall-key.txt" || fail "no Publisher in $work/uninstall-key.txt"
+    size=$(sed -n 's/.*EstimatedSize *REG_DWORD *\(0x[0-9a-fA-F]*\).*/\1/p' "$work/uninstall-key.txt")
+    # The folder holds some 27 MB.
+    [ -n "$size" ] && [ $((size)) -gt 10000 ] || fail "EstimatedSize is \"$size\" KB, not the folder's size"
+
+    # exit_code <command...>: runs it and prints its exit code.
+    exit_code() { local rc=0; "$@" >>"$work/setup.log" 2>&1 || rc=$?; echo $rc; }
+    step "a second folder is refused while the first copy is installed"
+    # Wine quotes an argument with blanks, and /D= takes no quotes: a name without any.
+    other="$drive/Игры/Цифролов"
+    rc=$(exit_code timeout 120 "$wine" "$setup" /S "/D=C:\\Игры\\Цифролов")
+    [ "$rc" = 2 ] || fail "the installer into a second folder ended with $rc, not 2"
+    [ ! -e "$other/tsifrolov.exe" ] || fail "the installer put a second copy into $other"
+
+    step "a running copy: the installer and the uninstaller give up until it is closed"
+    start_game
+    rc=$(exit_code timeout 120 "$wine" "$setup" /S)
+    [ "$rc" = 2 ] || fail "the installer over the running game ended with $rc, not 2"
+    # _?= keeps the uninstaller in place, so that its exit code is its own; like /D= it
+    # takes no quotes, so the folder goes in its short form.
+    short=$(timeout 60 "$wine" winepath -s 'C:\Program Files\Tsifrolov' | tr -d '\r')
+    rc=$(exit_code timeout 120 "$wine" "$installed/uninstall.exe" /S "_?=$short")
+    [ "$rc" = 2 ] || fail "the uninstaller beside the running game ended with $rc, not 2"
+    [ -f "$installed/tsifrolov.exe" ] && kill -0 "$game_pid" 2>/dev/null \
+        || fail "the game or its files went while it ran"
+    close_game
+
+    step "the finish page's «Запустить Цифролов» starts the game"
+    (exec "$wine" "$setup" >>"$work/setup.log" 2>&1) &
+    setup_pid=$!
+    installer() { xdotool search --onlyvisible --name 'Установка' 2>/dev/null | head -1; }
+    # License (accept), folder (install), finish (with the box ticked): Enter on each.
+    for page in license folder finish; do
+        until_ok 60 "the installer's $page page" installer
+        xdotool windowactivate --sync "$(installer)" 2>/dev/null || true
+        sleep 1
+        keys Return
+        [ $page != folder ] || sleep 5
+    done
+    until_ok 60 "the game from the finish page" windows
+    main=$(windows | head -1)
+    wait "$setup_pid" || fail "the installer (with its pages) failed"
+    game_pid=
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    keys alt+F4
+    until_ok 30 "the game started by the finish page ends on Alt+F4" test -z "$(windows)"
+
     timeout 120 "$wine" "$installed/uninstall.exe" /S || fail "the uninstaller did not finish within 120 s"
     # The uninstaller runs from a copy of itself and returns before that copy is done.
     until_ok 30 "the uninstaller removes $installed" test ! -e "$installed"
