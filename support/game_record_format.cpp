@@ -73,7 +73,7 @@ QByteArray FormatGameRecord(const GameRecord& record)
 {
     QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n[Record]\r\n";
     for (int length = 1; length <= 8; ++length) {
-        for (int opponent = 0; opponent < 2; ++opponent) {
+        for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
             const RecordLine& r = record.Line(length, opponent);
             if (r == RecordLine())
                 continue;
@@ -98,9 +98,10 @@ GameRecord ParseGameRecord(const QByteArray& bytes)
         const QByteArray key = line.left(eq);
         const QByteArray value = line.mid(eq + 1);
         if (key == "Opponent") {
-            record.Opponent = value == "1" ? 1 : 0;
-        } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.'
-                   && (key[2] == '0' || key[2] == '1')) {
+            record.Opponent = value.size() == 1 && value[0] >= '0' && value[0] < '0' + kRecordOpponents
+                ? value[0] - '0' : 0;
+        } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.' && key[2] >= '0'
+                   && key[2] < '0' + kRecordOpponents) {
             RecordLine& r = record.Line(key[0] - '0', key[2] - '0');
             if (!ParseLine(value, r))
                 r = RecordLine();

@@ -180,12 +180,13 @@ void FormMain::BuildMenus()
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
     connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
-    // The computer of the next game; one of the two is always chosen.
+    // The computer of the next game; one of them is always chosen.
     MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
     MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
     auto* levels = new QActionGroup(MnuGameLevel);
     levels->setExclusive(true);
-    for (int i = 0; i < 2; ++i) {
+    static_assert(kCompStrengths == kRecordOpponents, "a record row for each computer");
+    for (int i = 0; i < kCompStrengths; ++i) {
         MnuGameLevel1[i] = MnuGameLevel->addAction(OpponentName(i));
         MnuGameLevel1[i]->setObjectName(Indexed("MnuGameLevel1", i));
         MnuGameLevel1[i]->setCheckable(true);

@@ -172,7 +172,7 @@ private:
     QAction* MnuGameNewComp = nullptr;
     QAction* MnuGameNewNet = nullptr;
     QMenu* MnuGameLevel = nullptr;
-    std::array<QAction*, 2> MnuGameLevel1{};
+    std::array<QAction*, kCompStrengths> MnuGameLevel1{};
     QAction* MnuGameRecord = nullptr;
     QAction* MnuGameExit = nullptr;
     QMenu* MnuView = nullptr;

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const GameRecord record = ParseGameRecord(bytes);
-    if (record.Opponent != 0 && record.Opponent != 1)
+    if (record.Opponent < 0 || record.Opponent >= kRecordOpponents)
         std::abort();
     for (const auto& lengths : record.Lines) {
         for (const RecordLine& r : lengths) {

@@ -29,6 +29,7 @@ GameRecord Sample()
     r.Opponent = 1;
     r.Line(4, 1) = {12, 7, 1, 3, 5};
     r.Line(4, 0) = {3, 3, 0, 0, 9};
+    r.Line(4, 2) = {5, 4, 0, 1, 6};
     r.Line(8, 0) = {2, 0, 0, 1, 0};   // one game given up
     r.Line(1, 1) = {2147483647, 2147483647, 0, 0, 1};
     return r;
@@ -66,7 +67,7 @@ void GameRecordTest::formatAndParseAgree()
 {
     const QByteArray text = FormatGameRecord(Sample());
     QCOMPARE(text, QByteArray("[Game]\r\nOpponent=1\r\n[Record]\r\n1.1=2147483647 2147483647 0 0 1\r\n"
-                              "4.0=3 3 0 0 9\r\n4.1=12 7 1 3 5\r\n8.0=2 0 0 1 0\r\n"));
+                              "4.0=3 3 0 0 9\r\n4.1=12 7 1 3 5\r\n4.2=5 4 0 1 6\r\n8.0=2 0 0 1 0\r\n"));
     QVERIFY(ParseGameRecord(text) == Sample());
     QVERIFY(ParseGameRecord(FormatGameRecord(GameRecord())) == GameRecord());
 }
@@ -107,7 +108,9 @@ void GameRecordTest::damagedText_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("opponent");
     QTest::addColumn<bool>("lineKept");   // 4.1 still holds 12 7 1 3 5
-    QTest::newRow("opponent 2") << QByteArray("Opponent=2") << 0 << true;
+    QTest::newRow("opponent master") << QByteArray("Opponent=2") << 2 << true;
+    QTest::newRow("opponent 3") << QByteArray("Opponent=3") << 0 << true;
+    QTest::newRow("opponent 22") << QByteArray("Opponent=22") << 0 << true;
     QTest::newRow("opponent empty") << QByteArray("Opponent=") << 0 << true;
     QTest::newRow("opponent with blank") << QByteArray("Opponent= 1") << 0 << true;
     QTest::newRow("four counts") << QByteArray("4.1=12 7 1 3") << 1 << false;

@@ -50,6 +50,7 @@ private slots:
     void init();
     void cleanup();
     void opponentsAreExclusiveMenuItems();
+    void choiceIsKeptWithoutTouchingTheSettings_data();
     void choiceIsKeptWithoutTouchingTheSettings();
     void damagedRecordFileStartsWithTheDefault();
     void lostRecordWriteIsSaidOnce();
@@ -108,11 +109,14 @@ void OpponentRecordTest::opponentsAreExclusiveMenuItems()
 {
     QAction* ordinary = Item("MnuGameLevel1_0");
     QAction* strong = Item("MnuGameLevel1_1");
+    QAction* master = Item("MnuGameLevel1_2");
     // The captions as shown: the menus' mnemonic marks aside.
     const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
     QCOMPARE(shown(ordinary->text()), QStringLiteral("Обычный"));
     QCOMPARE(shown(strong->text()), QStringLiteral("Сильный"));
+    QCOMPARE(shown(master->text()), QStringLiteral("Мастер"));
     QVERIFY(ordinary->actionGroup() && ordinary->actionGroup() == strong->actionGroup());
+    QCOMPARE(master->actionGroup(), ordinary->actionGroup());
     QVERIFY(ordinary->actionGroup()->isExclusive());
     QVERIFY(ordinary->isChecked());
     strong->trigger();
@@ -123,19 +127,28 @@ void OpponentRecordTest::opponentsAreExclusiveMenuItems()
     QCOMPARE(shown(Item("MnuGameRecord")->text()), QStringLiteral("Статистика..."));
 }
 
-// The strong computer chosen, then the program closed and started again: still chosen,
-// it opens the next game, and the settings file is what it would have been without it.
+// The strong or the master computer chosen, then the program closed and started again:
+// still chosen, it opens the next game, and the settings file is what it would have been
+// without it.
+void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addRow("strong") << QStringLiteral("MnuGameLevel1_1");
+    QTest::addRow("master") << QStringLiteral("MnuGameLevel1_2");
+}
+
 void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings()
 {
+    QFETCH(QString, item);
     form.reset();
     const QByteArray settingsBefore = ReadAll(SettingsPath());
     QCOMPARE(settingsBefore.count("\r\n"), 14);
     Start();
-    Item("MnuGameLevel1_1")->trigger();
+    Item(qPrintable(item))->trigger();
     form.reset();
     QCOMPARE(ReadAll(SettingsPath()), settingsBefore);
     Start();
-    QVERIFY(Item("MnuGameLevel1_1")->isChecked());
+    QVERIFY(Item(qPrintable(item))->isChecked());
     QTest::keyClick(form.get(), Qt::Key_F2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9876"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -186,10 +199,12 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
     });
     PlayOneDigitGame();
     QCOMPARE(boxesSeen, 1);   // counted while the end's box was open
+    Item("MnuGameLevel1_2")->trigger();
+    PlayOneDigitGame();
     Item("MnuGameLevel1_1")->trigger();
     PlayOneDigitGame();
     const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
-    for (int opponent = 0; opponent < 2; ++opponent) {
+    for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
         const RecordLine& line = r.Line(1, opponent);
         QCOMPARE(line.Games, 1);
         QCOMPARE(line.Wins + line.Draws + line.Losses, 1);
@@ -228,9 +243,10 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     Item("MnuGameRecord")->trigger();
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 3);
     QVERIFY2(rows[0].startsWith(QStringLiteral("1 Обычный 1 ")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith(QStringLiteral("1 Сильный 1 ")), qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith(QStringLiteral("1 Мастер 1 ")), qPrintable(rows[2]));
     QCOMPARE(names, (QStringList{"Статистика", "Игры с компьютером", "Очистить", "Закрыть"}));
     QCOMPARE(cellRead, (QStringList{QString::number(r.Line(1, 1).Wins), "Побед"}));
     QCOMPARE(afterNo, rows);
