@@ -32,8 +32,6 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko downloads: the game needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 XDG_RUNTIME_DIR=$work/run
-# Qt's warnings into game.log, not the debugger's channel.
-export QT_FORCE_STDERR_LOGGING=1
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 pids=()
