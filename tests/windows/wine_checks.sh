@@ -268,6 +268,8 @@ if [ -n "$setup" ]; then
     # The uninstaller runs from a copy of itself and returns before that copy is done.
     until_ok 30 "the uninstaller removes $installed" test ! -e "$installed"
     [ ! -e "$menu" ] || fail "the Start-menu entry stayed after uninstalling"
+    until_ok 30 "the uninstaller removes the entry under Apps" \
+        bash -c '! timeout 60 "$1" reg query "$2"' _ "$wine" "$key"
 fi
 # The prefix (700 MB) is kept only when a check failed, to look into.
 cleanup
