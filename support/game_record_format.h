@@ -51,5 +51,7 @@ void CountGame(RecordLine& line, RecordEvent event, int moves);
 // Lines for lengths without games are left out.
 QByteArray FormatGameRecord(const GameRecord& record);
 // What a text holds; anything that does not fit is left at its default: a bad opponent
-// line gives the ordinary opponent, a bad record line no games of its kind.
-GameRecord ParseGameRecord(const QByteArray& bytes);
+// line gives the ordinary opponent, a bad record line no games of its kind. *whole, when
+// given, says whether every line was understood, so that writing the record back loses
+// none of the text: only empty lines, the two headers and one line per key may stand.
+GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole = nullptr);

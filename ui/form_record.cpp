@@ -121,7 +121,7 @@ void FormRecord::Clear()
 {
     if (confirmClear && !confirmClear())
         return;
-    const bool written = file.Update([](GameRecord& record) { record.Lines = {}; });
+    const bool written = file.UpdateNowOrNever([](GameRecord& record) { record.Lines = {}; });
     Fill();
     if (!written) {
         // The old record stays, whole, in its file.

@@ -4,6 +4,7 @@
 #include "tests/ui/modal_answer.h"
 #include "support/game_record.h"
 #include "support/settings_file.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/ui/control_lookup.h"
 #include "tests/ui/stderr_capture.h"
 #include "ui/form_record.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,7 @@ private slots:
     void choiceIsKeptWithoutTouchingTheSettings();
     void damagedRecordFileStartsWithTheDefault();
     void lostRecordWriteIsSaidOnce();
+    void readOnlyFolderIsSaidAtStart();
     void gamesAreCountedAndShownAndCleared();
 
 private:
@@ -157,18 +160,26 @@ void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings()
     QVERIFY(Control<MultiLineTextBox>(form.get(), "TextFromAdver")->Text().startsWith(QStringLiteral("0123  ")));
 }
 
+// The damaged text is kept beside the file before the first game writes it anew, and the
+// player is told where.
 void OpponentRecordTest::damagedRecordFileStartsWithTheDefault()
 {
     form.reset();
+    const QByteArray damaged("Opponent=\xd0\xa1\r\n1.0=1 1 1 1 1 1 1\r\n");
     QFile f(RecordPath());
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Opponent=\xd0\xa1\r\n1.0=1 1 1 1 1 1 1\r\n");
+    f.write(damaged);
     f.close();
+    StderrCapture said;
+    QVERIFY(said.Capturing());
     Start();
     QVERIFY(Item("MnuGameLevel1_0")->isChecked());
     PlayOneDigitGame();
     const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
     QCOMPARE(r.Line(1, 0).Games, 1);
+    QCOMPARE(ReadAll(RecordPath() + QStringLiteral(".damaged")), damaged);
+    PlayOneDigitGame();
+    QCOMPARE(said.Text().count(QStringLiteral("Файл статистики ")), 1);
 }
 
 // A record that cannot be written (here a folder stands where the file goes) leaves the
@@ -184,6 +195,41 @@ void OpponentRecordTest::lostRecordWriteIsSaidOnce()
     PlayOneDigitGame();
     QCOMPARE(said.Text().count(QStringLiteral("Статистика не сохранена в ")), 1);
     QVERIFY(QFileInfo(RecordPath()).isDir());
+}
+
+// A portable copy whose folder has turned read-only: the start says where the settings and
+// the record go instead, and the games beside the executable carry over there.
+void OpponentRecordTest::readOnlyFolderIsSaidAtStart()
+{
+    form.reset();
+    GameRecord before;
+    before.Line(1, 0) = {3, 3, 0, 0, 2};
+    QFile f(RecordPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(FormatGameRecord(before));
+    f.close();
+    QStandardPaths::setTestModeEnabled(true);
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(perUser).removeRecursively();
+    const auto clean = qScopeGuard([&] {
+        QDir(perUser).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
+    });
+    const ReadOnlyFolder readOnly(dir->path());
+    if (!readOnly.Made())
+        QSKIP("no folder refuses this user here");
+    StderrCapture said;
+    QVERIFY(said.Capturing());
+    Start();
+    const QString status = Control<QLabel>(form.get(), "LabelStatus_0")->text();
+    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())), qPrintable(status));
+    PlayOneDigitGame();
+    form->close();
+    QCOMPARE(ParseGameRecord(ReadAll(perUser + QStringLiteral("/Game-games.ini"))).Line(1, 0).Games, 4);
+    QCOMPARE(ParseGameRecord(ReadAll(RecordPath())), before);
+    QVERIFY(QFile::exists(perUser + QStringLiteral("/Game.ini")));
+    QCOMPARE(said.Text().count(QStringLiteral("Статистика будет записываться в ")), 1);
 }
 
 // Each game counts in its own row, before the box of its end; the dialog shows the rows
