@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Help and About tests.
-tsif_add_test(NAME support_help_launcher SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_launcher_test.cpp LIBS tsif_support)
-tsif_add_test(NAME support_help_content SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_content_test.cpp LIBS tsif_support)
-tsif_add_test(NAME support_about SOURCES ${CMAKE_CURRENT_LIST_DIR}/about_test.cpp LIBS tsif_support tsif_version)
+tsif_add_test(NAME support_help_launcher SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_launcher_test.cpp LIBS tsif_support UNIT)
+tsif_add_test(NAME support_help_content SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_content_test.cpp LIBS tsif_support UNIT)
+tsif_add_test(NAME support_about SOURCES ${CMAKE_CURRENT_LIST_DIR}/about_test.cpp LIBS tsif_support tsif_version UNIT)
 
 # The compiled help file exists only where chmcmd was found; the help window and its
 # reader only where the help is not the system's viewer.
 if(TARGET tsif_help AND NOT WIN32)
     tsif_add_test(NAME support_help_file
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp ${PROJECT_SOURCE_DIR}/support/help_index_format.cpp
-        LIBS tsif_support)
+        LIBS tsif_support UNIT)
     target_compile_definitions(support_help_file PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help")
@@ -36,7 +36,7 @@ if(TARGET tsif_help AND NOT WIN32)
         VERBATIM)
     add_custom_target(tsif_help_fixture DEPENDS ${_fixture_stage}/fixture.chm)
 
-    tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support Qt6::GuiPrivate)
+    tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support Qt6::GuiPrivate UNIT)
     target_compile_definitions(support_help_window PRIVATE
         TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
         TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm"
