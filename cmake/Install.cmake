@@ -85,12 +85,8 @@ install(FILES ${CMAKE_BINARY_DIR}/${TSIF_APP_ID}.metainfo.xml DESTINATION ${CMAK
 
 install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-foreach(size 16 22 24 32 48 64 128 256)
-    set(png ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov-${size}.png)
-    if(size EQUAL 32)
-        set(png ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.png)
-    endif()
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+foreach(size IN LISTS TSIF_ICON_SIZES)
+    install(FILES ${TSIF_ICON_DIR}/tsifrolov-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME tsifrolov.png)
 endforeach()
 

@@ -18,7 +18,7 @@ struct AppIdentity {
     bool Installed = false;
     // The address the About dialog offers for mail; empty where the publisher has set
     // none, and then the dialog shows no mail link.
-    QString Contact;
+    QString Contact = {};
 
     // The running executable, with the version of this build.
     static AppIdentity Running();
