@@ -17,15 +17,29 @@ if(NOT WIN32)
     if(NOT TSIF_CHM_INCLUDE_DIR OR NOT TSIF_CHM_LIBRARY)
         message(FATAL_ERROR "CHMLib not found: install Debian's libchm-dev (./tsif does)")
     endif()
+    # The reader's sandbox: a seccomp filter through libseccomp (Debian's libseccomp-dev).
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        find_path(TSIF_SECCOMP_INCLUDE_DIR seccomp.h)
+        find_library(TSIF_SECCOMP_LIBRARY seccomp)
+        if(NOT TSIF_SECCOMP_INCLUDE_DIR OR NOT TSIF_SECCOMP_LIBRARY)
+            message(FATAL_ERROR "libseccomp not found: install Debian's libseccomp-dev (./tsif does)")
+        endif()
+    endif()
     target_sources(tsif_support PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/chm_archive.cpp
         ${CMAKE_CURRENT_LIST_DIR}/chm_stream.cpp
         ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/page_bounds.cpp
         ${CMAKE_CURRENT_LIST_DIR}/page_accessible.cpp)
-    add_executable(tsifrolov-help ${CMAKE_CURRENT_LIST_DIR}/chm_reader.cpp)
+    add_executable(tsifrolov-help ${CMAKE_CURRENT_LIST_DIR}/chm_reader.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/reader_sandbox.cpp ${CMAKE_CURRENT_LIST_DIR}/reader_open.cpp)
     set_target_properties(tsifrolov-help PROPERTIES AUTOMOC OFF)
     target_include_directories(tsifrolov-help SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
     target_link_libraries(tsifrolov-help PRIVATE ${TSIF_CHM_LIBRARY})
+    if(TSIF_SECCOMP_LIBRARY)
+        target_include_directories(tsifrolov-help SYSTEM PRIVATE ${TSIF_SECCOMP_INCLUDE_DIR})
+        target_link_libraries(tsifrolov-help PRIVATE ${TSIF_SECCOMP_LIBRARY})
+    endif()
 endif()
 
 # The help file, compiled beside the executable.
