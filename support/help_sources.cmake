@@ -6,12 +6,15 @@ target_sources(tsif_support PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/form_about.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mail_link.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_font.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/physical_memory.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/physical_memory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/spoken_notice.cpp)
 
 # Windows opens the help in its own viewer; elsewhere the program shows it in a window
 # of its own. The file is read through CHMLib (Debian's libchm-dev) by a small program
 # beside the executable, without Qt, so that a damaged file costs only that process.
-if(NOT WIN32)
+if(WIN32)
+    target_sources(tsif_support PRIVATE ${CMAKE_CURRENT_LIST_DIR}/system_help_viewer.cpp)
+else()
     find_path(TSIF_CHM_INCLUDE_DIR chm_lib.h)
     find_library(TSIF_CHM_LIBRARY chm)
     if(NOT TSIF_CHM_INCLUDE_DIR OR NOT TSIF_CHM_LIBRARY)
