@@ -21,8 +21,15 @@ NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns
 {
     Winsock& sock = link.Socket();
     connect(&sock, &Winsock::ConnectionRequest, this, &NetSetUp::ConnectionRequest);
-    connect(&sock, &Winsock::Closed, this, [this] { session.SetStatus(PeerLink::NotConnectedText()); });
+    connect(&sock, &Winsock::Closed, this, [this] {
+        EndHosting();
+        session.SetStatus(PeerLink::NotConnectedText());
+    });
     connect(&sock, &Winsock::ConnectFailed, this, &NetSetUp::ConnectFailed);
+    // Whatever ends listening or the connection here ends hosting: a new set-up, the end of
+    // a game, a computer game, the window's end.
+    connect(&sock, &Winsock::ClosedHere, this, &NetSetUp::EndHosting);
+    connect(&router, &RouterPort::Answered, this, &NetSetUp::RouterAnswered);
 }
 
 bool NetSetUp::Server() const
@@ -53,7 +60,9 @@ void NetSetUp::OpenSetUp()
     for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
         emit FrameHidden(frame);
     chat.Clear();
+    awaitingPeer = false;
     emit SetUpOpened(link.Socket().LocalIP());
+    emit OutsideAddressesShown(OutsideAddresses());
 }
 
 void NetSetUp::OptionServerClick(int)
@@ -84,6 +93,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
             sock.SetLocalPort(1);
             return;
         }
+        router.Open(quint16(g.LocalPortNum));
     } else {
         if (host.isEmpty()) {
             session.ShowMessage(QStringLiteral("Введите IP адрес компьютера соперника и повторите соединение!"));
@@ -94,6 +104,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
         sock.Connect(host, announcedPort ? announcedPort : g.LocalPortNum);
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
+    awaitingPeer = Server();
     emit FrameHidden(NetFrame::NetParam);
 }
 
@@ -105,6 +116,7 @@ void NetSetUp::ConnectionRequest(qint32 requestId)
     // side can play, so such a request is left unaccepted.
     if (!ValidLength(session.Data().LenOfNum))
         return;
+    awaitingPeer = false;
     link.Accept(requestId);
     link.SendLength(session.Data().LenOfNum);
     PrepareNetGame();
@@ -138,6 +150,7 @@ void NetSetUp::TakeLength(const QString& text)
 
 void NetSetUp::ComputerGameStarting()
 {
+    awaitingPeer = false;
     if (link.Socket().State() != Winsock::sckClosed)
         link.Drop();
 }
@@ -151,4 +164,50 @@ void NetSetUp::ConnectFailed(Winsock::ConnectFailure reason)
             return;
     OpenSetUp();
     session.SetStatus(NetTexts::ConnectFailure(reason));
+}
+
+void NetSetUp::SetRouterEnabled(bool on)
+{
+    router.SetEnabled(on);
+    if (!on) {
+        forwarding = false;
+        return;
+    }
+    // Turned on while hosting: the port is asked for now, not at the next game.
+    Winsock& sock = link.Socket();
+    if (Server() && sock.State() == Winsock::sckListening && !router.Asked())
+        router.Open(quint16(sock.LocalPort()));
+}
+
+void NetSetUp::EndHosting()
+{
+    router.Close();
+    forwarding = false;
+}
+
+void NetSetUp::RouterAnswered(const PortMapResult& result)
+{
+    forwarding = result.outcome == PortMapOutcome::Opened;
+    if (forwarding)
+        opened = result;
+    emit OutsideAddressesShown(OutsideAddresses());
+    // Said while the window shows the wait; a game begun meanwhile keeps its own status.
+    if (!awaitingPeer)
+        return;
+    for (NetFrame frame : {NetFrame::NetParam, NetFrame::GameNew, NetFrame::Me, NetFrame::Adver})
+        if (nw.FrameVisible(frame))
+            return;
+    session.SetStatus(NetTexts::RouterAnswer(result, router.Template().port));
+}
+
+QString NetSetUp::OutsideAddresses() const
+{
+    QStringList parts;
+    if (forwarding)
+        parts << NetTexts::AddressWithPort(opened.outsideAddress, opened.outsidePort);
+    const QString v6 = RouterPort::GlobalIPv6();
+    if (!v6.isEmpty())
+        parts << NetTexts::AddressWithPort(v6, quint16(link.Socket().LocalPort() > 0 ? link.Socket().LocalPort()
+                                                                                       : session.Data().LocalPortNum));
+    return parts.join(QStringLiteral("; "));
 }

@@ -71,6 +71,25 @@ QString TcpSocketEngine::FirstLocalIP()
     return QStringLiteral("127.0.0.1");
 }
 
+QString TcpSocketEngine::GlobalIPv6()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& nic : interfaces) {
+        const auto flags = nic.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const auto entries = nic.addressEntries();
+        for (const QNetworkAddressEntry& entry : entries) {
+            const QHostAddress ip = entry.ip();
+            // fc00::/7 and the documentation range are no use to a player elsewhere.
+            if (ip.protocol() == QAbstractSocket::IPv6Protocol && ip.isGlobal() && !ip.isUniqueLocalUnicast()
+                && !ip.isInSubnet(QHostAddress(QStringLiteral("2001:db8::")), 32))
+                return ip.toString();
+        }
+    }
+    return QString();
+}
+
 int TcpSocketEngine::State() const
 {
     using enum SocketStateCode;

@@ -71,7 +71,10 @@ void CountGame(RecordLine& line, RecordEvent event, int moves)
 
 QByteArray FormatGameRecord(const GameRecord& record)
 {
-    QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n[Record]\r\n";
+    QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n";
+    if (!record.RouterPort)
+        text += "RouterPort=0\r\n";
+    text += "[Record]\r\n";
     for (int length = 1; length <= 8; ++length) {
         for (int opponent = 0; opponent < 2; ++opponent) {
             const RecordLine& r = record.Line(length, opponent);
@@ -99,6 +102,8 @@ GameRecord ParseGameRecord(const QByteArray& bytes)
         const QByteArray value = line.mid(eq + 1);
         if (key == "Opponent") {
             record.Opponent = value == "1" ? 1 : 0;
+        } else if (key == "RouterPort") {
+            record.RouterPort = value != "0";
         } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.'
                    && (key[2] == '0' || key[2] == '1')) {
             RecordLine& r = record.Line(key[0] - '0', key[2] - '0');

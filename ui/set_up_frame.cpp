@@ -39,6 +39,15 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
     peerAddressLabel = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
                                 TwipsRect(2160, 780, 2115, 255));
     peerAddressLabel->hide();
+    // Where the client types the server's address, the server reads what to give.
+    outsideAddressBox = Place(new ReadOnlyTextBox(this), QStringLiteral("TextIPOutside"), TwipsRect(180, 720, 1875, 315));
+    outsideAddressBox->setReadOnly(true);
+    SetFontWhenShown(outsideAddressBox, bold);
+    SetTextColor(outsideAddressBox, blue);
+    outsideAddressBox->hide();
+    outsideAddressLabel = NewLabel(this, QStringLiteral("Label6"), QStringLiteral("IP для соперника из интернета"),
+                                   TwipsRect(2160, 780, 2115, 255));
+    outsideAddressLabel->hide();
     lengthBox = Place(new DigitLineEdit(u'1', u'8', 1, this), QStringLiteral("TextLenOfNum"), TwipsRect(2520, 1080, 315, 345));
     SetFontWhenShown(lengthBox, bold);
     SetTextColor(lengthBox, blue);
@@ -55,8 +64,12 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
     }
 }
 
-void SetUpFrame::ShowRoleFields(bool server)
+void SetUpFrame::ShowRoleFields(bool serverRole)
 {
+    server = serverRole;
+    const bool outside = server && !outsideAddressBox->text().isEmpty();
+    outsideAddressBox->setVisible(outside);
+    outsideAddressLabel->setVisible(outside);
     lengthBox->setVisible(server);
     lengthLabel->setVisible(server);
     peerAddressBox->setVisible(!server);
@@ -80,4 +93,11 @@ void SetUpFrame::FocusRoleBox()
 {
     FocusBox(SetUpBox::Length);
     FocusBox(SetUpBox::PeerAddress);
+}
+
+void SetUpFrame::ShowOutsideAddresses(const QString& text)
+{
+    outsideAddressBox->setText(text);
+    outsideAddressBox->setCursorPosition(0);
+    ShowRoleFields(server);
 }
