@@ -100,7 +100,7 @@ public:
 struct PortMapRequest {
     quint16 port = 0;              // the listening TCP port, asked for outside as well
     int leaseSeconds = 600;        // a lost program's mapping runs out by itself
-    int discoverMs = 1500;         // how long the local network is asked for a router
+    int discoverMs = 1000;         // how long the local network is asked for a router
     // Tests only: the router's description address, no discovery; empty for discovery.
     QString rootDescUrl;
 };
@@ -109,7 +109,7 @@ enum class PortMapOutcome {
     Opened,          // the router forwards the port to this computer
     NoRouter,        // no router answered
     Refused,         // the router answered no; reason says why
-    SharedOutside,   // the router's own outside address is private or shared: unreachable
+    SharedOutside,   // the router's own outside address is private or shared, or it has none
     BadAnswer,       // an answer that does not fit; nothing is counted as ours
 };
 

@@ -117,7 +117,9 @@ void NetSetUp::ConnectionRequest(qint32 requestId)
     if (!ValidLength(session.Data().LenOfNum))
         return;
     awaitingPeer = false;
+    accepting = true;
     link.Accept(requestId);
+    accepting = false;
     link.SendLength(session.Data().LenOfNum);
     PrepareNetGame();
 }
@@ -181,6 +183,8 @@ void NetSetUp::SetRouterEnabled(bool on)
 
 void NetSetUp::EndHosting()
 {
+    if (accepting)
+        return;
     router.Close();
     forwarding = false;
 }

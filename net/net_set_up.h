@@ -79,4 +79,5 @@ private:
     bool awaitingPeer = false;   // hosting, with the window showing only the wait
     PortMapResult opened;        // the router's answer while it forwards the port
     bool forwarding = false;
+    bool accepting = false;      // the listening closes to take the connection: hosting goes on
 };

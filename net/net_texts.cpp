@@ -55,11 +55,15 @@ QString NetTexts::RouterAnswer(const PortMapResult& result, quint16 listeningPor
         return QStringLiteral("Ожидание соперника. Роутер не ответил: подключиться можно только из локальной сети");
     case PortMapOutcome::Refused:
         // Many routers open no port below 1024 to a program.
+        if (result.reason.isEmpty())
+            return QStringLiteral("Роутер не открыл порт %1").arg(listeningPort);
         if (listeningPort < 1024)
             return QStringLiteral("Роутер не открыл порт %1 (%2): задайте обеим копиям порт выше 1024")
                 .arg(listeningPort).arg(result.reason);
         return QStringLiteral("Роутер не открыл порт %1: %2").arg(listeningPort).arg(result.reason);
     case PortMapOutcome::SharedOutside:
+        if (result.outsideAddress.isEmpty())
+            return QStringLiteral("У роутера нет своего адреса в интернете: пусть сервером будет соперник");
         return QStringLiteral("Внешний адрес роутера %1 не виден из интернета: пусть сервером будет соперник")
             .arg(result.outsideAddress);
     case PortMapOutcome::BadAnswer:

@@ -26,7 +26,7 @@ namespace {
 const char kDescription[] = "Tsifrolov";
 const char kTcp[] = "TCP";
 // The time one NAT-PMP question may go unanswered in all; libnatpmp alone retries a minute.
-constexpr int kNatPmpAnswerMs = 2000;
+constexpr int kNatPmpAnswerMs = 1500;
 
 PortMapResult Result(PortMapOutcome outcome, const char* method, const QString& reason = {})
 {
@@ -133,14 +133,17 @@ PortMapResult RouterWorker::OpenUpnp(quint64 wish, bool* noIgd)
     if (!req.rootDescUrl.isEmpty()) {
         found = UPNP_GetIGDFromUrl(req.rootDescUrl.toUtf8().constData(), &urls, &data, lan, sizeof lan);
     } else {
+        // One search: miniupnpc waits the whole delay for each kind it asks for in turn, and
+        // an IGD of version 2 answers for version 1 as well.
         int error = 0;
-        UPNPDev* devices = upnpDiscover(req.discoverMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+        UPNPDev* devices = upnpDiscoverDevice("urn:schemas-upnp-org:device:InternetGatewayDevice:1", req.discoverMs,
+                                              nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
         if (devices && !Stale(wish))
             found = UPNP_GetValidIGD(devices, &urls, &data, lan, sizeof lan);
         freeUPNPDevlist(devices);
     }
     // 2 is an IGD that says it has no connection outside; 3 a device that is no IGD.
-    if (found != 1) {
+    if (found != 1 && found != 2) {
         if (found != 0)
             FreeUPNPUrls(&urls);
         *noIgd = true;
@@ -158,6 +161,15 @@ PortMapResult RouterWorker::OpenUpnp(quint64 wish, bool* noIgd)
     const QByteArray outside(external, qstrnlen(external, sizeof external));
     PortMapResult r = Result(PortMapOutcome::Opened, "UPnP");
     r.outsideAddress = QString::fromLatin1(outside);
+    // Not connected outside: a router behind another NAT says so and keeps its private
+    // outside address to itself (miniupnpd gives an empty one).
+    if (found == 2) {
+        const OutsideAddressKind kind = ClassifyOutsideAddress(outside);
+        if (kind != OutsideAddressKind::Private && kind != OutsideAddressKind::Shared)
+            r.outsideAddress.clear();
+        r.outcome = PortMapOutcome::SharedOutside;
+        return r;
+    }
     switch (ipRc == UPNPCOMMAND_SUCCESS ? ClassifyOutsideAddress(outside) : OutsideAddressKind::Invalid) {
     case OutsideAddressKind::Public: break;
     case OutsideAddressKind::Private:
@@ -220,6 +232,12 @@ PortMapResult RouterWorker::OpenNatPmp(quint64 wish)
         closenatpmp(&n);
         return r;
     }
+    if (rc == NATPMP_ERR_NETWORKFAILURE) {
+        // The router has no address outside of its own: it stands behind another NAT.
+        closenatpmp(&n);
+        r.outcome = PortMapOutcome::SharedOutside;
+        return r;
+    }
     if (rc != 0 || answer.type != NATPMP_RESPTYPE_PUBLICADDRESS) {
         closenatpmp(&n);
         r.outcome = rc < 0 && rc > NATPMP_ERR_UNDEFINEDERROR ? PortMapOutcome::BadAnswer : PortMapOutcome::Refused;
@@ -270,7 +288,7 @@ PortMapResult RouterWorker::OpenNatPmp(quint64 wish)
         return r;
     }
     via = Via::NatPmp;
-    lastEpoch = answer.epoch;
+    r.outcome = PortMapOutcome::Opened;
     r.outsidePort = answer.pnu.newportmapping.mappedpublicport;
     return r;
 }

@@ -43,6 +43,5 @@ private:
     QByteArray controlUrl;
     QByteArray serviceType;
     QByteArray ownAddress;
-    quint32 lastEpoch = 0;
     QTimer renewal{this};   // a child, so that it moves to the thread with us
 };
