@@ -101,7 +101,8 @@ struct PortMapRequest {
     quint16 port = 0;              // the listening TCP port, asked for outside as well
     int leaseSeconds = 600;        // a lost program's mapping runs out by itself
     int discoverMs = 1000;         // how long the local network is asked for a router
-    // Tests only: the router's description address, no discovery; empty for discovery.
+    // Tests only: the router's description address, asked alone (no discovery, no NAT-PMP);
+    // empty for discovery.
     QString rootDescUrl;
 };
 

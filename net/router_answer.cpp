@@ -56,7 +56,8 @@ bool MappingIsOurs(const QByteArray& internalClient, const QByteArray& internalP
     quint32 own = 0;
     if (!ReadIPv4(internalClient, &client) || !ReadIPv4(ownAddress, &own) || client != own)
         return false;
-    if (internalPort.isEmpty() || internalPort.size() > 5)
+    // Plain decimal as the address is: no sign, no leading zero.
+    if (internalPort.isEmpty() || internalPort.size() > 5 || (internalPort.size() > 1 && internalPort[0] == '0'))
         return false;
     quint32 port = 0;
     for (const char c : internalPort) {

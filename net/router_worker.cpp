@@ -108,7 +108,7 @@ void RouterWorker::Open(quint64 wish, const PortMapRequest& request)
     req = request;
     bool noIgd = false;
     PortMapResult r = OpenUpnp(wish, &noIgd);
-    if (noIgd && !Stale(wish))
+    if (noIgd && req.rootDescUrl.isEmpty() && !Stale(wish))
         r = OpenNatPmp(wish);
     if (Stale(wish)) {
         // A newer wish came meanwhile: nothing of this one stays.
@@ -153,8 +153,11 @@ PortMapResult RouterWorker::OpenUpnp(quint64 wish, bool* noIgd)
     const QByteArray service(data.first.servicetype, qstrnlen(data.first.servicetype, sizeof data.first.servicetype));
     const QByteArray own(lan, qstrnlen(lan, sizeof lan));
     FreeUPNPUrls(&urls);
-    if (Stale(wish))
+    // A description that names no connection service is no router's.
+    if (Stale(wish) || service.isEmpty() || control.isEmpty()) {
+        *noIgd = true;
         return Result(PortMapOutcome::NoRouter, "UPnP");
+    }
 
     char external[40] = {};
     const int ipRc = UPNP_GetExternalIPAddress(control.constData(), service.constData(), external);
