@@ -82,6 +82,9 @@ QString NatPmpReason(int rc)
     case NATPMP_ERR_NOTAUTHORIZED: return QStringLiteral("не разрешено");
     case NATPMP_ERR_NETWORKFAILURE: return QStringLiteral("у роутера нет связи с интернетом");
     case NATPMP_ERR_OUTOFRESOURCES: return QStringLiteral("у роутера нет места для записи");
+    case NATPMP_ERR_UNSUPPORTEDOPCODE: return QStringLiteral("неизвестный вид ответа");
+    case NATPMP_ERR_UNSUPPORTEDVERSION: return QStringLiteral("неизвестная версия протокола");
+    case NATPMP_ERR_WRONGPACKETSOURCE: return QStringLiteral("ответ не от роутера");
     default: return QStringLiteral("код %1").arg(rc);
     }
 }

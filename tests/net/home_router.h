@@ -135,6 +135,20 @@ public:
         return false;
     }
 
+    // A stand-in for miniupnpd in the router: this program with these arguments; ready once
+    // it has said so on its output.
+    bool StartStandIn(const QStringList& arguments)
+    {
+        StopDaemon();
+        InRouter(QStringLiteral("ip addr flush dev r1"));
+        InRouter(QStringLiteral("ip addr add %1/24 dev r1").arg(QLatin1String(OutsideAddress)));
+        log.clear();
+        daemon.setProcessChannelMode(QProcess::MergedChannels);
+        daemon.start(Tool("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), router,
+                                             QCoreApplication::applicationFilePath()} + arguments);
+        return daemon.waitForStarted() && daemon.waitForReadyRead(3000) && (log += daemon.readAll()).contains("ready");
+    }
+
     // The router's forwarding rule for this port, as nftables holds it: "ip:port" it leads
     // to, or empty for none.
     QString ForwardedTo(quint16 port)

@@ -12,9 +12,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QtEndian>
 
+#include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -177,6 +181,33 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return lanPlayer.bytesAvailable() >= 4; }, 3000));
         QCOMPARE(lanPlayer.readAll(), QByteArray("CCC4"));
     }
+
+    // A NAT-PMP router whose answers do not fit the question: said plainly, and where it may
+    // have made a mapping all the same, that mapping is deleted again.
+    void badNatPmpAnswers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("unknown opcode") << QStringLiteral("opcode-unknown")
+            << QStringLiteral("Роутер ответил непонятно (неизвестный вид ответа): порт не открыт") << false;
+        QTest::newRow("answer for UDP") << QStringLiteral("opcode-udp")
+            << QStringLiteral("Роутер ответил непонятно (ответ не на тот вопрос): порт не открыт") << true;
+        QTest::newRow("epoch back") << QStringLiteral("epoch-back")
+            << QStringLiteral("Роутер ответил непонятно (роутер перезапустился посреди ответа): порт не открыт") << true;
+    }
+    void badNatPmpAnswers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, status);
+        QFETCH(bool, deleted);
+        QVERIFY(net->StartStandIn({QStringLiteral("--fake-natpmp"), kind}));
+        Host host;
+        host.Press();
+        QVERIFY2(StatusWithin(host, status, 5000), qPrintable(host.Status()));
+        QTest::qWait(200);
+        QCOMPARE(net->Log().contains("delete"), deleted);
+    }
 };
 
 namespace {
@@ -195,10 +226,55 @@ int HostUntilSignal(int argc, char** argv)
 }
 }
 
+// A NAT-PMP router on 192.168.77.1 that answers the public address request well and then
+// does as told: an opcode nobody knows, the answer for UDP, or an epoch that went back.
+int FakeNatPmp(const char* kind)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(5351);
+    inet_pton(AF_INET, "192.168.77.1", &at.sin_addr);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        unsigned char in[16];
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const ssize_t n = recvfrom(fd, in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n < 2)
+            continue;
+        unsigned char out[16] = {0, static_cast<unsigned char>(128 + in[1]), 0, 0};
+        const quint32 epoch = in[1] == 0 ? 1000 : (std::strcmp(kind, "epoch-back") == 0 ? 3 : 1001);
+        qToBigEndian(epoch, out + 4);
+        size_t size = 12;
+        if (in[1] == 0) {
+            out[8] = 84, out[9] = 17, out[10] = 0, out[11] = 1;
+            if (std::strcmp(kind, "opcode-unknown") == 0)
+                out[1] = 0x85;
+        } else if (n >= 12) {
+            const quint32 lifetime = qFromBigEndian<quint32>(in + 8);
+            if (lifetime == 0)
+                std::printf("delete\n");
+            std::fflush(stdout);
+            std::memcpy(out + 8, in + 4, 4);   // the ports as asked
+            std::memcpy(out + 12, in + 8, 4);
+            size = 16;
+            if (std::strcmp(kind, "opcode-udp") == 0)
+                out[1] = 129;
+        }
+        sendto(fd, out, size, 0, reinterpret_cast<sockaddr*>(&from), len);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--host-until-signal") == 0)
         return HostUntilSignal(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--fake-natpmp") == 0)
+        return FakeNatPmp(argv[2]);
     HomeRouter router;
     const QString why = router.Build();
     if (!why.isEmpty() || !router.EnterLan()) {
