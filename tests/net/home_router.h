@@ -23,7 +23,9 @@
 
 class HomeRouter {
 public:
-    enum class Mode { Upnp, NatPmpOnly, Refusing, SharedOutside, None };
+    // Silent: no daemon, and the router drops SSDP and NAT-PMP without a word, as a router
+    // that never answers does.
+    enum class Mode { Upnp, NatPmpOnly, Refusing, SharedOutside, None, Silent };
 
     static constexpr const char* LanAddress = "192.168.77.2";
     static constexpr const char* OutsideAddress = "84.17.0.1";   // miniupnpd refuses TEST-NET ranges
@@ -74,6 +76,11 @@ public:
         nft.close();
         if (InRouter(QStringLiteral("nft -f ") + nft.fileName()) != 0)
             return QStringLiteral("nftables refused the table: ") + QString::fromUtf8(output);
+        QFile silent(dir.filePath(QStringLiteral("silent.nft")));
+        if (!silent.open(QIODevice::WriteOnly)
+            || silent.write("table inet silent {\n  chain input { type filter hook input priority 0; policy accept;"
+                            " udp dport { 1900, 5351 } drop; }\n}\n") < 0)
+            return QStringLiteral("cannot write the nftables file");
         return QString();
     }
 
@@ -102,6 +109,8 @@ public:
         const bool shared = mode == Mode::SharedOutside;
         InRouter(QStringLiteral("ip addr flush dev r1"));
         InRouter(QStringLiteral("ip addr add %1/24 dev r1").arg(QLatin1String(shared ? SharedAddress : OutsideAddress)));
+        if (mode == Mode::Silent)
+            return InRouter(QStringLiteral("nft -f ") + dir.filePath(QStringLiteral("silent.nft"))) == 0;
         if (mode == Mode::None)
             return true;
         QString conf = QStringLiteral(
@@ -218,13 +227,16 @@ private:
 
     void StopDaemon()
     {
-        if (daemon.state() == QProcess::NotRunning)
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            if (!daemon.waitForFinished(3000))
+                daemon.kill();
+            daemon.waitForFinished(1000);
+            log += daemon.readAll();
+        }
+        if (!built)
             return;
-        daemon.terminate();
-        if (!daemon.waitForFinished(3000))
-            daemon.kill();
-        daemon.waitForFinished(1000);
-        log += daemon.readAll();
+        InRouter(QStringLiteral("nft delete table inet silent"));
         // miniupnpd removes its rules as it ends; a killed one may leave some.
         InRouter(QStringLiteral("nft flush chain inet filter prerouting_miniupnpd"));
         InRouter(QStringLiteral("nft flush chain inet filter miniupnpd"));
