@@ -11,7 +11,7 @@ upnp_version=$(dpkg-query -W -f='${source:Version}' libminiupnpc-dev)
 natpmp_version=$(dpkg-query -W -f='${source:Version}' libnatpmp-dev)
 cc=x86_64-w64-mingw32-gcc-posix
 cc_version=$($cc -dumpfullversion)-$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix 2>/dev/null || echo unknown)
-cflags="-O2 -DNATPMP_STATICLIB -DMINIUPNP_STATICLIB -DWIN32 -D_WIN32_WINNT=0x0601"
+cflags="-O2 -DSTATICLIB -DMINIUPNP_STATICLIB -DWIN32 -D_WIN32_WINNT=0x0601"
 upnp_flags=(-DCMAKE_BUILD_TYPE=Release -DUPNPC_BUILD_STATIC=ON -DUPNPC_BUILD_SHARED=OFF
             -DUPNPC_BUILD_TESTS=OFF -DUPNPC_BUILD_SAMPLE=OFF)
 # This script is part of the key: a change to how they are built builds them anew.
