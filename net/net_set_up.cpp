@@ -62,7 +62,7 @@ void NetSetUp::OpenSetUp()
     chat.Clear();
     awaitingPeer = false;
     emit SetUpOpened(link.Socket().LocalIP());
-    emit OutsideAddressesShown(OutsideAddresses());
+    emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
 }
 
 void NetSetUp::OptionServerClick(int)
@@ -194,7 +194,7 @@ void NetSetUp::RouterAnswered(const PortMapResult& result)
     forwarding = result.outcome == PortMapOutcome::Opened;
     if (forwarding)
         opened = result;
-    emit OutsideAddressesShown(OutsideAddresses());
+    emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
     // Said while the window shows the wait; a game begun meanwhile keeps its own status.
     if (!awaitingPeer)
         return;
@@ -206,12 +206,18 @@ void NetSetUp::RouterAnswered(const PortMapResult& result)
 
 QString NetSetUp::OutsideAddresses() const
 {
+    // Each as the other player types it: the client's box takes an address, not a port.
     QStringList parts;
     if (forwarding)
-        parts << NetTexts::AddressWithPort(opened.outsideAddress, opened.outsidePort);
+        parts << opened.outsideAddress;
     const QString v6 = RouterPort::GlobalIPv6();
     if (!v6.isEmpty())
-        parts << NetTexts::AddressWithPort(v6, quint16(link.Socket().LocalPort() > 0 ? link.Socket().LocalPort()
-                                                                                       : session.Data().LocalPortNum));
+        parts << v6;
     return parts.join(QStringLiteral("; "));
+}
+
+quint16 NetSetUp::UnusualPort() const
+{
+    const qint32 port = forwarding && opened.outsidePort ? opened.outsidePort : session.Data().LocalPortNum;
+    return port == NetTexts::UsualPort || port <= 0 || port > 65535 ? 0 : quint16(port);
 }

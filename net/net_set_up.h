@@ -58,8 +58,8 @@ signals:
     void NumberAwaited(const QString& guessCaption, const QString& ownCaption);
     // The addresses a player elsewhere can reach a host on, for the server's set-up: the
     // router's outside address while it forwards the port, and a global IPv6 address; empty
-    // for none.
-    void OutsideAddressesShown(const QString& text);
+    // for none. The port is named where it is not the game's usual one, 0 otherwise.
+    void OutsideAddressesShown(const QString& text, quint16 unusualPort);
 
 private:
     void OpenSetUp();
@@ -69,6 +69,7 @@ private:
     void RouterAnswered(const PortMapResult& result);
     void EndHosting();
     QString OutsideAddresses() const;
+    quint16 UnusualPort() const;
 
     GameSession& session;
     PeerLink& link;

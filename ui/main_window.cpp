@@ -862,8 +862,8 @@ void FormMain::ShowSetUp()
         Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
     });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
-    connect(&setUp, &NetSetUp::OutsideAddressesShown, this, [this](const QString& text) {
-        Frames().setUp->ShowOutsideAddresses(text);
+    connect(&setUp, &NetSetUp::OutsideAddressesShown, this, [this](const QString& text, quint16 unusualPort) {
+        Frames().setUp->ShowOutsideAddresses(text, unusualPort);
     });
     connect(&setUp, &NetSetUp::NumberEntryOpened, this,
             [this](int length, const QString& caption, const QString& prompt, const QString& limit) {

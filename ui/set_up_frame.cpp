@@ -45,8 +45,8 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
     SetFontWhenShown(outsideAddressBox, bold);
     SetTextColor(outsideAddressBox, blue);
     outsideAddressBox->hide();
-    outsideAddressLabel = NewLabel(this, QStringLiteral("Label6"), QStringLiteral("IP для соперника из интернета"),
-                                   TwipsRect(2160, 780, 2115, 255));
+    outsideAddressLabel = NewLabel(this, QStringLiteral("Label6"), QStringLiteral("IP в интернете"),
+                                   TwipsRect(2160, 780, 2205, 255));
     outsideAddressLabel->hide();
     lengthBox = Place(new DigitLineEdit(u'1', u'8', 1, this), QStringLiteral("TextLenOfNum"), TwipsRect(2520, 1080, 315, 345));
     SetFontWhenShown(lengthBox, bold);
@@ -95,9 +95,13 @@ void SetUpFrame::FocusRoleBox()
     FocusBox(SetUpBox::PeerAddress);
 }
 
-void SetUpFrame::ShowOutsideAddresses(const QString& text)
+void SetUpFrame::ShowOutsideAddresses(const QString& text, quint16 unusualPort)
 {
     outsideAddressBox->setText(text);
+    const QString port = unusualPort ? QStringLiteral(", порт %1").arg(unusualPort) : QString();
+    outsideAddressLabel->setText(QStringLiteral("IP в интернете") + port);
+    outsideAddressBox->setToolTip(unusualPort ? QStringLiteral("Порт %1: тот же порт нужен сопернику").arg(unusualPort)
+                                              : QString());
     outsideAddressBox->setCursorPosition(0);
     ShowRoleFields(server);
 }

@@ -27,7 +27,8 @@ public:
     void FocusRoleBox();   // whichever of the two shows
     // The server's addresses for a player elsewhere; shown with the server's fields while
     // there are any.
-    void ShowOutsideAddresses(const QString& text);
+    // A port other than the usual one is named beside them (0 for the usual one).
+    void ShowOutsideAddresses(const QString& text, quint16 unusualPort);
 
     QLineEdit* ownAddressBox;                   // TextIPMe, read-only
     QLabel* ownAddressLabel;                    // Label4

@@ -174,6 +174,8 @@ private slots:
         // The set-up shows the outside address while the port is forwarded, and only then.
         host.SetUp();
         QCOMPARE(host.Outside().contains(QLatin1String(HomeRouter::OutsideAddress)), forwarded);
+        if (forwarded)
+            QCOMPARE(host.Get<QLabel>("Label6")->text(), QStringLiteral("IP в интернете, порт 5183"));
         QCOMPARE(host.Get<QLineEdit>("TextIPOutside")->isVisible(), forwarded);
         // Hosting itself goes on: a player on the LAN still gets in.
         QTcpSocket lanPlayer;
