@@ -16,20 +16,25 @@ void ComputerOpponent::CompNewGame()
     g.CompLastMove.clear();
     gameStrength = chosenStrength;
     strong.NewGame(g.LenOfNum);
+    master.NewGame(g.LenOfNum);
 }
 
 QString ComputerOpponent::CompMove()
 {
     GameData& g = s.Data();
-    if (gameStrength == CompStrength::Strong) {
+    if (gameStrength != CompStrength::Ordinary) {
         // It learns the answer to its previous guess as the log shows it, and nothing more.
+        const bool isStrong = gameStrength == CompStrength::Strong;
         if (!g.CompLastMove.isEmpty()) {
             qint16 p = 0;
             qint16 m = 0;
             ScoreMove(s.OwnNumber(), g.CompLastMove, p, m);
-            strong.Answer(g.CompLastMove, p, m);
+            if (isStrong)
+                strong.Answer(g.CompLastMove, p, m);
+            else
+                master.Answer(g.CompLastMove, p, m);
         }
-        g.CompLastMove = strong.NextGuess();
+        g.CompLastMove = isStrong ? strong.NextGuess() : master.NextGuess();
         return g.CompLastMove;
     }
 
