@@ -7,6 +7,7 @@
 #include "bench/median.h"
 #include "tests/net/home_router.h"
 #include "tests/net/window_copy.h"
+#include "tests/net/stall_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,23 +19,6 @@ namespace {
 
 constexpr quint16 kPort = 5183;
 constexpr int kRounds = 21;
-
-struct StallProbe {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    StallProbe()
-    {
-        clock.start();
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            worst = qMax(worst, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        timer.start();
-    }
-};
 
 void Spin(const std::function<bool()>& done, int ms)
 {
@@ -53,7 +37,7 @@ std::pair<qint64, qint64> Host(WindowCopy& copy, bool routerOn, qint64 forMs)
         router->trigger();
     copy.SetUp();
     QElapsedTimer t;
-    StallProbe probe;
+    StallProbe probe(1);
     t.start();
     copy.PressConnection();
     const QString waiting = copy.Status();

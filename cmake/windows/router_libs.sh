@@ -3,7 +3,7 @@
 # Builds Debian's own miniupnpc and libnatpmp for MinGW-w64 once, as static libraries for the
 # network module, and prints the prefix they are installed in. Cached outside the source tree
 # like qtbase, keyed by both source versions (those of the host's -dev packages), the
-# compiler and the flags below; the source comes through a private apt sources list.
+# compiler and the flags below; the sources come as qtbase's do.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -20,27 +20,14 @@ cache=${TSIF_ROUTER_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tsifrolov/router-ming
 key="miniupnpc-${upnp_version//[^A-Za-z0-9.+-]/_}-natpmp-${natpmp_version//[^A-Za-z0-9.+-]/_}-gcc${cc_version//[^A-Za-z0-9.+-]/_}-$flags_hash"
 prefix=$cache/$key
 
-[ -f "$prefix/.complete" ] && { echo "$prefix"; exit 0; }
-mkdir -p "$cache"
-exec 9>"$prefix.lock"
-flock 9
-[ -f "$prefix/.complete" ] && { echo "$prefix"; exit 0; }
+# shellcheck source=debian_source.sh
+. "$here/debian_source.sh"
+# One build at a time per key.
+cached_or_locked "$prefix"
 
 work=$cache/work-$key
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/src"
-origin=$(apt-cache policy libminiupnpc-dev | awk '/\*\*\*/{getline; print $2, $3; exit}')
-uri=${origin% *}
-suite=${origin#* }; suite=${suite%%/*}
-[ -n "$uri" ] && [ -n "$suite" ] || { echo "router_libs.sh: no archive found for libminiupnpc-dev" >&2; exit 1; }
-echo "deb-src $uri $suite main" >"$work/apt/sources.list"
-apt_opts=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
-          -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache::Archives=$work/apt/archives"
-          -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=" -o "Debug::NoLocking=1"
-          -o "APT::Sandbox::User=$(id -un)")
-echo "router_libs.sh: fetching miniupnpc $upnp_version and libnatpmp $natpmp_version from $uri $suite" >&2
-apt-get "${apt_opts[@]}" -q update >&2
-(cd "$work/src" && apt-get "${apt_opts[@]}" -q source --only-source "miniupnpc=$upnp_version" "libnatpmp=$natpmp_version" >&2)
+debian_source "$work" libminiupnpc-dev "miniupnpc=$upnp_version" "libnatpmp=$natpmp_version"
 upnp_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'miniupnpc-*' | head -1)
 natpmp_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'libnatpmp-*' | head -1)
 [ -n "$upnp_src" ] && [ -n "$natpmp_src" ] || { echo "router_libs.sh: the sources did not unpack" >&2; exit 1; }

@@ -5,6 +5,7 @@
 
 #include "net/router_answer.h"
 #include "net/router_port.h"
+#include "tests/net/stall_probe.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -128,23 +129,6 @@ private:
     QHash<QTcpSocket*, QByteArray> pending;
 };
 
-// The longest gap between two ticks of a 5 ms timer on the GUI thread.
-struct Stalls {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    Stalls()
-    {
-        clock.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            worst = qMax(worst, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        timer.start(5);
-    }
-};
-
 } // namespace
 
 class RouterAnswersTest : public QObject {
@@ -214,7 +198,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QStringList, actions);
         FakeIgd igd{Igd(mode)};
-        Stalls stalls;
+        StallProbe stalls;
         auto port = std::make_unique<RouterPort>();
         port->Template().rootDescUrl = igd.Url();
         QSignalSpy answered(port.get(), &RouterPort::Answered);
