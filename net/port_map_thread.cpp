@@ -3,6 +3,7 @@
 
 #include "net/router_worker.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 PortMapThread::PortMapThread(PortMapEvents& portEvents) : events(portEvents)
@@ -33,9 +34,22 @@ PortMapThread::~PortMapThread()
         delete thread;
         return;
     }
-    // Still in a call to a router that does not answer: the thread ends when it returns,
-    // and its objects stay until the process ends.
+    // Still in a call to a router that does not answer: the thread ends when it returns, and
+    // its objects go then, on this thread, or with the process. The flag settles the race of
+    // an end between the wait and the connection.
     disconnect(worker, nullptr, this, nullptr);
+    QThread* t = thread;
+    auto done = std::make_shared<std::atomic_bool>(false);
+    const auto reap = [w, t, done] {
+        if (!done->exchange(true)) {
+            delete w;
+            delete t;
+        }
+    };
+    if (QCoreApplication::instance())
+        connect(t, &QThread::finished, QCoreApplication::instance(), reap, Qt::QueuedConnection);
+    if (t->isFinished())
+        reap();
 }
 
 void PortMapThread::Open(const PortMapRequest& request)

@@ -225,15 +225,18 @@ private slots:
     // the end of hosting waits for it a moment only.
     void silentRouter()
     {
-        FakeIgd igd{Igd::Silent};
+        auto igd = std::make_unique<FakeIgd>(Igd::Silent);
         auto port = std::make_unique<RouterPort>();
-        port->Template().rootDescUrl = igd.Url();
+        port->Template().rootDescUrl = igd->Url();
         port->Open(kPort);
         QTest::qWait(300);
         QElapsedTimer ending;
         ending.start();
         port.reset();
         QVERIFY2(ending.elapsed() < 3000, qPrintable(QString::number(ending.elapsed())));
+        // The router hangs up at last: the worker it held goes too.
+        igd.reset();
+        QTest::qWait(500);
     }
 };
 
