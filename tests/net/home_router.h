@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 class HomeRouter {
@@ -40,6 +43,7 @@ public:
             if (Tool(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
         }
+        ReapAbandoned();
         const QString s = QString::number(getpid());
         lan = QStringLiteral("tsL") + s;
         router = QStringLiteral("tsR") + s;
@@ -129,6 +133,7 @@ public:
         file.close();
         log.clear();
         daemon.setProcessChannelMode(QProcess::MergedChannels);
+        EndsWithUs(daemon);
         daemon.start(Tool("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), router, Tool("miniupnpd"),
                                   QStringLiteral("-d"), QStringLiteral("-f"), file.fileName(), QStringLiteral("-P"),
                                   dir.filePath(QStringLiteral("miniupnpd.pid"))});
@@ -153,6 +158,7 @@ public:
         InRouter(QStringLiteral("ip addr add %1/24 dev r1").arg(QLatin1String(OutsideAddress)));
         log.clear();
         daemon.setProcessChannelMode(QProcess::MergedChannels);
+        EndsWithUs(daemon);
         daemon.start(Tool("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), router,
                                              QCoreApplication::applicationFilePath()} + arguments);
         return daemon.waitForStarted() && daemon.waitForReadyRead(3000) && (log += daemon.readAll()).contains("ready");
@@ -212,6 +218,26 @@ public:
     }
 
 private:
+    // A router of a run that was aborted (a sanitizer's report ends it at once) ends with it.
+    static void EndsWithUs(QProcess& p)
+    {
+        p.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
+
+    // Namespaces of ours whose run was aborted before it could delete them.
+    void ReapAbandoned()
+    {
+        const QStringList names = QDir(QStringLiteral("/run/netns")).entryList(QDir::Files | QDir::System);
+        for (const QString& name : names) {
+            if (name.size() < 4 || !name.startsWith(QLatin1String("ts")) || !QStringLiteral("LRO").contains(name[2]))
+                continue;
+            bool number = false;
+            const int pid = name.mid(3).toInt(&number);
+            if (number && pid > 1 && kill(pid, 0) != 0 && errno == ESRCH)
+                Sh("ip netns del " + name);
+        }
+    }
+
     int Sh(const QString& command)
     {
         QProcess p;

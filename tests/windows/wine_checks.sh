@@ -185,7 +185,8 @@ upnp_nat_postrouting_chain=postrouting_miniupnpd
 allow 1024-65535 192.168.77.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
 CONF
-    in_router miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" >"$work/miniupnpd.log" 2>&1 &
+    # ip execs miniupnpd itself, so that $! is the daemon cleanup ends.
+    ip netns exec "$router" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" >"$work/miniupnpd.log" 2>&1 &
     pids+=($!)
     until_ok 10 "miniupnpd starts (log: $work/miniupnpd.log)" grep -q 'Listening for NAT-PMP' "$work/miniupnpd.log"
     forwarded() { in_router nft list chain inet filter prerouting_miniupnpd | grep -q 'dnat ip to 192.168.77.2:5183'; }
