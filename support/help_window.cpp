@@ -3,12 +3,16 @@
 
 #include "support/app_identity.h"
 #include "support/page_accessible.h"
+#include "support/page_bounds.h"
+#include "support/spoken_notice.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +32,8 @@ namespace {
 
 const QString Scheme = QStringLiteral("chm");
 constexpr int UrlRole = Qt::UserRole;
+// A picture decodes to no more than this, so that none costs the game its memory.
+constexpr int MaxImageMegabytes = 32;
 
 // The path inside the file that a chm: URL names, without its fragment.
 QString PathOf(const QUrl& url)
@@ -50,6 +56,23 @@ bool IsPage(const QString& path)
     return path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
            path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
+
+// The contents mark the page shown wherever the user followed it from. Qt's tree tells a
+// screen reader that its new current item took the focus even while the tree has none, and
+// the reader then stops reading the page the user is in: only a focused tree says so.
+class ContentsTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QTreeWidget::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+};
 
 }  // namespace
 
@@ -94,7 +117,7 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("HelpTabs"));
 
-    contents = new QTreeWidget;
+    contents = new ContentsTree;
     contents->setObjectName(QStringLiteral("HelpContents"));
     contents->setHeaderHidden(true);
     contents->setAccessibleName(QStringLiteral("Содержание"));
@@ -134,6 +157,8 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     searchResults = new QListWidget;
     searchResults->setObjectName(QStringLiteral("HelpSearchResults"));
     searchResults->setAccessibleName(QStringLiteral("Найденные страницы"));
+    notice = new SpokenNotice(searchPage);
+    notice->setObjectName(QStringLiteral("HelpNotice"));
     searchLayout->addWidget(searchLabel);
     searchLayout->addLayout(searchRow);
     searchLayout->addWidget(searchStatus);
@@ -317,10 +342,14 @@ bool HelpWindow::Load(ChmArchive&& reading)
         if (url.isValid() && !contentsByPath.contains(PathOf(url)))
             contentsByPath.insert(PathOf(url), item);
     });
-    contents->expandToDepth(0);
+    // Only entries that hold others open: Qt keeps a leaf it was told to expand as
+    // expanded, and a screen reader says so of every page.
     bool nested = false;
-    for (int i = 0; i < contents->topLevelItemCount() && !nested; ++i)
-        nested = contents->topLevelItem(i)->childCount() > 0;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* top = contents->topLevelItem(i); top->childCount() > 0) {
+            top->setExpanded(true);
+            nested = true;
+        }
     contents->setRootIsDecorated(nested);
     QHash<QString, QString> titles;  // each page read once, however many keywords name it
     fill(index, sitemap(system.indexFile, QLatin1String(".hhk")), [&](QTreeWidgetItem* item, const SitemapEntry& e) {
@@ -384,16 +413,30 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
     const std::optional<QByteArray> bytes =
         target.scheme() == Scheme ? archive.Read(PathOf(target)) : std::nullopt;  // nothing from outside the file
     switch (type) {
-    case QTextDocument::HtmlResource:
+    case QTextDocument::HtmlResource: {
         if (!bytes)
             return QStringLiteral("<p>Страница %1 не найдена в файле справки.</p>").arg(PathOf(target).mid(1).toHtmlEscaped());
-        return DecodeHelpText(*bytes, codePage);
-    case QTextDocument::StyleSheetResource:
-        return bytes ? DecodeHelpText(*bytes, codePage) : QStringLiteral(" ");
+        // A page the text engine would take too long over, or die of, is not shown. Four
+        // bytes at most to a character in any encoding a page may have.
+        std::optional<QString> page;
+        if (bytes->size() <= 4 * PageBounds::MaxChars)
+            page = DecodeHelpText(*bytes, codePage);
+        return PageOrRefusal(page, PathOf(target).mid(1));
+    }
+    case QTextDocument::StyleSheetResource: {
+        // Each rule is matched against every element of the page.
+        const QString sheet = bytes ? DecodeHelpText(*bytes, codePage) : QString();
+        return sheet.isEmpty() || sheet.count(QLatin1Char('{')) > PageBounds::MaxSheetRules ? QStringLiteral(" ") : sheet;
+    }
     case QTextDocument::ImageResource: {
         QImage image;
-        if (bytes)
-            image.loadFromData(*bytes);
+        if (bytes) {
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            QImageReader reader(&buffer);
+            reader.setAllocationLimit(MaxImageMegabytes);
+            image = reader.read();
+        }
         // A null image counts as none: Qt's image handler would then load the name itself.
         if (image.isNull()) {
             image = QImage(1, 1, QImage::Format_ARGB32);
@@ -483,4 +526,6 @@ void HelpWindow::Search(const QString& query)
     }
     searchStatus->setText(found.isEmpty() ? QStringLiteral("Ничего не найдено")
                                           : QStringLiteral("Найдено страниц: %1").arg(found.size()));
+    // The focus stays in the search box, where nothing else would say how it went.
+    notice->Say(searchStatus->text());
 }

@@ -314,7 +314,7 @@ void FormMain::BuildFrames()
     ShowColors();
     buttons.SetCancel(f.CommandGameNew);
     SetDefaultButton(f.CommandGameNew);
-    serverList = new ServerList(f.TextIPAdver, this);
+    serverList = new ServerList(f.TextIPAdver, this, [this](const QString& text) { Announce(this, text); });
     serverList->SetDiscovery(discovery);
 }
 
@@ -685,7 +685,7 @@ void FormMain::MnuGameNewComp_Click()
     SetOuterWidth(ComputerGameWidth);
     setWindowTitle(AppTitle());
     LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
-    LabelStatus[1]->clear();
+    SetLabelText(LabelStatus[1], QString());
     session.ResetMoves();
     f.FrameNetParam->hide();
     f.FrameMe->hide();
@@ -694,14 +694,14 @@ void FormMain::MnuGameNewComp_Click()
     f.Label1[2]->setText(QStringLiteral("Загадайте любое число"));
     f.Label1[1]->setText(QStringLiteral("(не более 8 знаков)"));
     CentreFrame(f.FrameGameNew);
-    f.FrameGameNew->setTitle(QStringLiteral("Игра с компьютером "));
+    SetFrameTitle(f.FrameGameNew, QStringLiteral("Игра с компьютером "));
     f.FrameGameNew->show();
     SetDefaultButton(f.CommandGameNew);
     f.TextGameNew->SetMaxLength(8);
     f.TextGameNew->clear();
     session.NewBoard(1);
-    f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
-    f.FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
+    SetFrameTitle(f.FrameAdver, QStringLiteral("Вы разгадываете "));
+    SetFrameTitle(f.FrameMe, QStringLiteral("Компьютер разгадывает "));
     FocusIfVisible(f.TextGameNew);
     AnnounceFrame(this, f.FrameGameNew);
 }
@@ -823,7 +823,7 @@ void FormMain::ShowGame()
 {
     connect(&session, &GameSession::StatusChanged, this, &FormMain::SetStatus);
     connect(&session, &GameSession::MoveCounterChanged, this, [this](const QString& text) {
-        LabelStatus[1]->setText(text);
+        SetLabelText(LabelStatus[1], text);
     });
     connect(&session, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
         // At the bottom the caret goes to the end, so the box scrolls to the new line.
@@ -856,7 +856,7 @@ void FormMain::ShowChat()
 {
     NetChat& chat = net->Chat();
     connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
-        Frames().FrameChat->setTitle(caption);
+        SetFrameTitle(Frames().FrameChat, caption);
     });
     connect(&chat, &NetChat::OwnTextCleared, this, [this] {
         settingChat = true;
@@ -901,7 +901,7 @@ void FormMain::ShowSetUp()
         f.numberEntry->SetLimit(length, prompt, limit);
         for (QGroupBox* other : {f.FrameNetParam, f.FrameMe, f.FrameAdver, f.FrameChat})
             other->hide();
-        f.FrameGameNew->setTitle(caption);
+        SetFrameTitle(f.FrameGameNew, caption);
         CentreFrame(f.FrameGameNew);
         f.FrameGameNew->show();
         SetDefaultButton(f.CommandGameNew);
@@ -909,8 +909,8 @@ void FormMain::ShowSetUp()
     });
     connect(&setUp, &NetSetUp::NumberAwaited, this, [this](const QString& guessCaption, const QString& ownCaption) {
         GameFrames& f = Frames();
-        f.FrameAdver->setTitle(guessCaption);
-        f.FrameMe->setTitle(ownCaption);
+        SetFrameTitle(f.FrameAdver, guessCaption);
+        SetFrameTitle(f.FrameMe, ownCaption);
         FocusIfVisible(f.TextGameNew);
     });
 }

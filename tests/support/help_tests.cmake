@@ -42,4 +42,25 @@ if(TARGET tsif_help AND NOT WIN32)
         TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm"
         TSIF_DAMAGED_HELP="${PROJECT_SOURCE_DIR}/tests/fuzz/project/seeds/fuzz_help_file")
     add_dependencies(support_help_window tsif_help tsif_help_fixture tsif_test_help_reader)
+
+    tsif_add_test(NAME support_help_page_bounds SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_page_bounds_test.cpp LIBS tsif_support)
+    target_compile_definitions(support_help_page_bounds PRIVATE
+        TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
+        TSIF_HELP_SOURCES="${PROJECT_SOURCE_DIR}/support/help"
+        TSIF_HELP_FIXTURE="${_fixture_stage}/fixture.chm")
+    add_dependencies(support_help_page_bounds tsif_help tsif_help_fixture tsif_test_help_reader)
+endif()
+
+# The reader's sandbox, tried from inside the real reader by a probe loaded into it.
+if(TARGET tsif_help AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_library(tsif_reader_probe MODULE ${CMAKE_CURRENT_LIST_DIR}/reader_probe.cpp)
+    set_target_properties(tsif_reader_probe PROPERTIES AUTOMOC OFF PREFIX "")
+    target_include_directories(tsif_reader_probe SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
+    target_link_libraries(tsif_reader_probe PRIVATE ${CMAKE_DL_LIBS})
+    tsif_add_test(NAME support_help_reader_sandbox
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_reader_sandbox_test.cpp LIBS tsif_support)
+    target_compile_definitions(support_help_reader_sandbox PRIVATE
+        TSIF_HELP_FILE="${TSIF_RUNTIME_DIR}/Tsifrolov.chm"
+        TSIF_READER_PROBE="$<TARGET_FILE:tsif_reader_probe>")
+    add_dependencies(support_help_reader_sandbox tsif_help tsif_test_help_reader tsif_reader_probe)
 endif()
