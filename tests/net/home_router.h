@@ -193,13 +193,13 @@ public:
     }
 
     // The outside computer opens a TCP connection to address:port and gives what arrives in
-    // the first moment, the connection left open until it returns.
+    // the first moment; the connection stays open until a line is written to the process.
     QProcess* ConnectFromOutside(const QString& address, quint16 port)
     {
         auto* p = new QProcess;
         p->start(Tool("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), outside, QStringLiteral("timeout"),
-                              QStringLiteral("5"), QStringLiteral("bash"), QStringLiteral("-c"),
-                              QStringLiteral("exec 3<>/dev/tcp/%1/%2 && head -c 4 <&3 && sleep 3").arg(address).arg(port)});
+                              QStringLiteral("25"), QStringLiteral("bash"), QStringLiteral("-c"),
+                              QStringLiteral("exec 3<>/dev/tcp/%1/%2 && head -c 4 <&3 && read -r -t 20 _").arg(address).arg(port)});
         return p;
     }
 

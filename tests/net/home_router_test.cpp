@@ -64,9 +64,9 @@ private slots:
         QVERIFY(net->ForwardedWithin(kPort, kForwarded, 0));
 
         // The outside player leaves: the connection is closed, hosting is over.
-        outside->kill();
-        outside->waitForFinished();
-        QVERIFY(StatusWithin(host, QStringLiteral("Соединение отсутствует"), 3000));
+        outside->write("\n");
+        QVERIFY(outside->waitForFinished(5000));
+        QVERIFY2(StatusWithin(host, QStringLiteral("Соединение отсутствует"), 3000), qPrintable(host.Status()));
         QVERIFY(net->ForwardedWithin(kPort, QString(), kWithinMs));
     }
 

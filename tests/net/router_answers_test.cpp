@@ -28,6 +28,9 @@ class FakeIgd : public QObject {
 public:
     explicit FakeIgd(Igd mode) : kind(mode)
     {
+        // Made before anything is measured: the fake's own copying is not the game's.
+        if (kind == Igd::Huge)
+            huge = Envelope("GetExternalIPAddress", QByteArray(40 << 20, 'x'));
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server.nextPendingConnection()) {
@@ -71,7 +74,7 @@ private:
         actions << QString::fromLatin1(action);
         if (action == "GetExternalIPAddress") {
             if (kind == Igd::Huge) {
-                Reply(s, Envelope(action, QByteArray(40 << 20, 'x')));
+                Reply(s, huge);
                 return;
             }
             const QByteArray address = kind == Igd::NoAddress ? QByteArray("84.17.0.1\x01x") : QByteArray("84.17.0.1");
@@ -125,6 +128,7 @@ private:
     }
 
     Igd kind;
+    QByteArray huge;
     QTcpServer server;
     QHash<QTcpSocket*, QByteArray> pending;
 };
