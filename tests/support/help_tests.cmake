@@ -62,6 +62,9 @@ if(TARGET tsif_help AND NOT WIN32)
         COMMENT "Damaging copies of the test help file"
         VERBATIM)
     add_custom_target(tsif_damaged_help DEPENDS ${_damaged})
+    # Both targets name fixture.chm; ordering them keeps a parallel make from running
+    # chmcmd twice into the same file.
+    add_dependencies(tsif_damaged_help tsif_help_fixture)
 
     tsif_add_test(NAME support_help_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_window_test.cpp LIBS tsif_support Qt6::GuiPrivate UNIT)
     target_compile_definitions(support_help_window PRIVATE
