@@ -21,8 +21,15 @@ NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns
 {
     Winsock& sock = link.Socket();
     connect(&sock, &Winsock::ConnectionRequest, this, &NetSetUp::ConnectionRequest);
-    connect(&sock, &Winsock::Closed, this, [this] { session.SetStatus(PeerLink::NotConnectedText()); });
+    connect(&sock, &Winsock::Closed, this, [this] {
+        EndHosting();
+        session.SetStatus(PeerLink::NotConnectedText());
+    });
     connect(&sock, &Winsock::ConnectFailed, this, &NetSetUp::ConnectFailed);
+    // Whatever ends listening or the connection here ends hosting: a new set-up, the end of
+    // a game, a computer game, the window's end.
+    connect(&sock, &Winsock::ClosedHere, this, &NetSetUp::EndHosting);
+    connect(&router, &RouterPort::Answered, this, &NetSetUp::RouterAnswered);
 }
 
 bool NetSetUp::Server() const
@@ -53,7 +60,9 @@ void NetSetUp::OpenSetUp()
     for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
         emit FrameHidden(frame);
     chat.Clear();
+    awaitingPeer = false;
     emit SetUpOpened(link.Socket().LocalIP());
+    emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
 }
 
 void NetSetUp::OptionServerClick(int)
@@ -84,6 +93,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
             sock.SetLocalPort(1);
             return;
         }
+        router.Open(quint16(g.LocalPortNum));
     } else {
         if (host.isEmpty()) {
             session.ShowMessage(QStringLiteral("Введите IP адрес компьютера соперника и повторите соединение!"));
@@ -94,6 +104,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
         sock.Connect(host, announcedPort ? announcedPort : g.LocalPortNum);
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
+    awaitingPeer = Server();
     emit FrameHidden(NetFrame::NetParam);
 }
 
@@ -105,7 +116,10 @@ void NetSetUp::ConnectionRequest(qint32 requestId)
     // side can play, so such a request is left unaccepted.
     if (!ValidLength(session.Data().LenOfNum))
         return;
+    awaitingPeer = false;
+    accepting = true;
     link.Accept(requestId);
+    accepting = false;
     link.SendLength(session.Data().LenOfNum);
     PrepareNetGame();
 }
@@ -138,6 +152,7 @@ void NetSetUp::TakeLength(const QString& text)
 
 void NetSetUp::ComputerGameStarting()
 {
+    awaitingPeer = false;
     if (link.Socket().State() != Winsock::sckClosed)
         link.Drop();
 }
@@ -151,4 +166,58 @@ void NetSetUp::ConnectFailed(Winsock::ConnectFailure reason)
             return;
     OpenSetUp();
     session.SetStatus(NetTexts::ConnectFailure(reason));
+}
+
+void NetSetUp::SetRouterEnabled(bool on)
+{
+    router.SetEnabled(on);
+    if (!on) {
+        forwarding = false;
+        return;
+    }
+    // Turned on while hosting: the port is asked for now, not at the next game.
+    Winsock& sock = link.Socket();
+    if (Server() && sock.State() == Winsock::sckListening && !router.Asked())
+        router.Open(quint16(sock.LocalPort()));
+}
+
+void NetSetUp::EndHosting()
+{
+    if (accepting)
+        return;
+    router.Close();
+    forwarding = false;
+}
+
+void NetSetUp::RouterAnswered(const PortMapResult& result)
+{
+    forwarding = result.outcome == PortMapOutcome::Opened;
+    if (forwarding)
+        opened = result;
+    emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
+    // Said while the window shows the wait; a game begun meanwhile keeps its own status.
+    if (!awaitingPeer)
+        return;
+    for (NetFrame frame : {NetFrame::NetParam, NetFrame::GameNew, NetFrame::Me, NetFrame::Adver})
+        if (nw.FrameVisible(frame))
+            return;
+    session.SetStatus(NetTexts::RouterAnswer(result, router.Template().port));
+}
+
+QString NetSetUp::OutsideAddresses() const
+{
+    // Each as the other player types it: the client's box takes an address, not a port.
+    QStringList parts;
+    if (forwarding)
+        parts << opened.outsideAddress;
+    const QString v6 = RouterPort::GlobalIPv6();
+    if (!v6.isEmpty())
+        parts << v6;
+    return parts.join(QStringLiteral("; "));
+}
+
+quint16 NetSetUp::UnusualPort() const
+{
+    const qint32 port = forwarding && opened.outsidePort ? opened.outsidePort : session.Data().LocalPortNum;
+    return port == NetTexts::UsualPort || port <= 0 || port > 65535 ? 0 : quint16(port);
 }

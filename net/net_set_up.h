@@ -2,6 +2,7 @@
 #pragma once
 
 #include "net/net_window.h"
+#include "net/router_port.h"
 #include "net/winsock.h"
 
 #include <QObject>
@@ -34,6 +35,10 @@ public:
     // The peer's CCC: a new game of that length.
     void TakeLength(const QString& text);
 
+    // The router's forwarding of the hosting port, on unless the player turned it off.
+    RouterPort& Router() { return router; }
+    void SetRouterEnabled(bool on);
+
 signals:
     // What the set-up shows, in the order it shows it; a direct connection runs each at once.
     // The window takes the network game's outer width and this caption.
@@ -51,16 +56,29 @@ signals:
     void NumberEntryOpened(int length, const QString& caption, const QString& prompt, const QString& limit);
     // The game frames are named for the game to come; the number box takes the focus.
     void NumberAwaited(const QString& guessCaption, const QString& ownCaption);
+    // The addresses a player elsewhere can reach a host on, for the server's set-up: the
+    // router's outside address while it forwards the port, and a global IPv6 address; empty
+    // for none. The port is named where it is not the game's usual one, 0 otherwise.
+    void OutsideAddressesShown(const QString& text, quint16 unusualPort);
 
 private:
     void OpenSetUp();
     void ConnectionRequest(qint32 requestId);
     void ConnectFailed(Winsock::ConnectFailure reason);
     bool Server() const;
+    void RouterAnswered(const PortMapResult& result);
+    void EndHosting();
+    QString OutsideAddresses() const;
+    quint16 UnusualPort() const;
 
     GameSession& session;
     PeerLink& link;
     NetTurns& turns;
     NetChat& chat;
     NetWindow& nw;
+    RouterPort router{this};
+    bool awaitingPeer = false;   // hosting, with the window showing only the wait
+    PortMapResult opened;        // the router's answer while it forwards the port
+    bool forwarding = false;
+    bool accepting = false;      // the listening closes to take the connection: hosting goes on
 };

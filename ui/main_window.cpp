@@ -182,6 +182,12 @@ void FormMain::BuildMenus()
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
     connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
+    // Beside network play: whether hosting asks the home router to forward the port.
+    MnuGameRouter = MnuGame->addAction(QStringLiteral("Открывать порт на роутере"));
+    MnuGameRouter->setObjectName(QStringLiteral("MnuGameRouter"));
+    MnuGameRouter->setCheckable(true);
+    MnuGameRouter->setChecked(true);
+    connect(MnuGameRouter, &QAction::triggered, this, &FormMain::MnuGameRouter_Click);
     // The computer of the next game; one of them is always chosen.
     MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
     MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
@@ -360,7 +366,10 @@ void FormMain::Load()
     if (!places.isEmpty())
         SetStatus(places.join(QLatin1Char(' ')));
 
-    const int opponent = record.Read().Opponent;
+    const GameRecord kept = record.Read();
+    const int opponent = kept.Opponent;
+    MnuGameRouter->setChecked(kept.RouterPort);
+    net->SetUp().SetRouterEnabled(kept.RouterPort);
     MnuGameLevel1[opponent]->setChecked(true);
     session.Computer().SetCompStrength(CompStrength(opponent));
     // Written as it happens, before any box of the game's end: a crash loses nothing.
@@ -500,6 +509,13 @@ void FormMain::MnuGameLevel1_Click(int index)
     UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
 }
 
+void FormMain::MnuGameRouter_Click()
+{
+    const bool on = MnuGameRouter->isChecked();
+    net->SetUp().SetRouterEnabled(on);
+    UpdateRecord([on](GameRecord& r) { r.RouterPort = on; });
+}
+
 void FormMain::MnuGameRecord_Click()
 {
     FormRecord dialog(record, [this] {
@@ -617,6 +633,7 @@ void FormMain::ShowColors()
     QPalette face = f.TextIPMe->palette();
     face.setColor(QPalette::Base, ColorFromValue(0x8000000F, palette()));
     f.TextIPMe->setPalette(face);
+    f.setUp->outsideAddressBox->setPalette(face);
     const QColor me = ColorFromValue(colorMe, palette());
     const QColor adver = ColorFromValue(colorAdver, palette());
     for (QWidget* box : {static_cast<QWidget*>(f.TextSetNum), static_cast<QWidget*>(f.TextFromMe),
@@ -891,6 +908,9 @@ void FormMain::ShowSetUp()
         Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
     });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
+    connect(&setUp, &NetSetUp::OutsideAddressesShown, this, [this](const QString& text, quint16 unusualPort) {
+        Frames().setUp->ShowOutsideAddresses(text, unusualPort);
+    });
     connect(&setUp, &NetSetUp::NumberEntryOpened, this,
             [this](int length, const QString& caption, const QString& prompt, const QString& limit) {
         GameFrames& f = Frames();

@@ -108,6 +108,7 @@ private:
     void MnuGameExit_Click();
     void MnuGameLevel1_Click(int index);
     void MnuGameRecord_Click();
+    void MnuGameRouter_Click();
     void MnuViewSort1_Click(int index);
     void MnuViewMeColor1_Click(int index);
     void MnuViewAdverColor1_Click(int index);
@@ -176,6 +177,7 @@ private:
     QMenu* MnuGame = nullptr;
     QAction* MnuGameNewComp = nullptr;
     QAction* MnuGameNewNet = nullptr;
+    QAction* MnuGameRouter = nullptr;
     QMenu* MnuGameLevel = nullptr;
     std::array<QAction*, kCompStrengths> MnuGameLevel1{};
     QAction* MnuGameRecord = nullptr;
