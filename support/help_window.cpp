@@ -44,11 +44,14 @@ QString PathOf(const QUrl& url)
     return path;
 }
 
-// The style's small picture only: its full icon decodes every size it has, 4 ms at the
-// first F1 against 1 ms.
-QIcon ToolIcon(const QWidget* w, QStyle::StandardPixmap which)
+// Qt's own small picture, read from its resources. The style would look it up in the
+// desktop's icon theme first, through every folder of the theme: 2-5 ms a picture at the
+// first F1, and where the theme has none (a bare window manager) it ends at this picture.
+// The style's, should a Qt lack it.
+QIcon ToolIcon(const QWidget* w, const char* picture, QStyle::StandardPixmap which)
 {
-    return QIcon(w->style()->standardPixmap(which, nullptr, w));
+    QPixmap own(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(picture));
+    return QIcon(own.isNull() ? w->style()->standardPixmap(which, nullptr, w) : own);
 }
 
 bool IsPage(const QString& path)
@@ -71,6 +74,18 @@ protected:
             QTreeWidget::currentChanged(current, previous);
         else
             QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
+// The clear button's picture comes from the desktop's icon theme, looked up through all of
+// it (3-6 ms at the first F1): the box takes the button once it is shown, before anyone can
+// type in it, and the window opens on another tab.
+class FilterBox : public QLineEdit {
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        setClearButtonEnabled(true);
+        QLineEdit::showEvent(event);
     }
 };
 
@@ -102,15 +117,16 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
 
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* back = toolBar->addAction(ToolIcon(this, QStyle::SP_ArrowBack), QStringLiteral("Назад"));
+    const bool rtl = isRightToLeft();
+    auto* back = toolBar->addAction(ToolIcon(this, rtl ? "right-16.png" : "left-16.png", QStyle::SP_ArrowBack), QStringLiteral("Назад"));
     back->setObjectName(QStringLiteral("HelpBack"));
     back->setShortcut(QKeySequence::Back);
     back->setEnabled(false);
-    auto* forward = toolBar->addAction(ToolIcon(this, QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
+    auto* forward = toolBar->addAction(ToolIcon(this, rtl ? "left-16.png" : "right-16.png", QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
     forward->setObjectName(QStringLiteral("HelpForward"));
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
-    auto* start = toolBar->addAction(ToolIcon(this, QStyle::SP_DirHomeIcon), QStringLiteral("Начало"));
+    auto* start = toolBar->addAction(ToolIcon(this, "diropen-16.png", QStyle::SP_DirHomeIcon), QStringLiteral("Начало"));
     start->setObjectName(QStringLiteral("HelpHome"));
     start->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
 
@@ -126,9 +142,8 @@ HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
     auto* indexPage = new QWidget;
     auto* indexLayout = new QVBoxLayout(indexPage);
     auto* indexLabel = new QLabel(QStringLiteral("Ключевое слово:"));
-    indexFilter = new QLineEdit;
+    indexFilter = new FilterBox;
     indexFilter->setObjectName(QStringLiteral("HelpIndexFilter"));
-    indexFilter->setClearButtonEnabled(true);
     indexLabel->setBuddy(indexFilter);
     index = new QTreeWidget;
     index->setObjectName(QStringLiteral("HelpIndex"));

@@ -211,6 +211,8 @@ private slots:
         auto* back = Find<QAction>(&w, "HelpBack");
         auto* forward = Find<QAction>(&w, "HelpForward");
         QVERIFY(!back->isEnabled());
+        for (const char* tool : {"HelpBack", "HelpForward", "HelpHome"})
+            QVERIFY2(!Find<QAction>(&w, tool)->icon().pixmap(16).isNull(), tool);
 
         ClickLink(w, QStringLiteral("deep"));
         QCOMPARE(Page(w), QStringLiteral("/folder/deep.html"));
@@ -264,6 +266,7 @@ private slots:
         // In a box Backspace deletes.
         auto* filter = Find<QLineEdit>(w, "HelpIndexFilter");
         Find<QTabWidget>(w, "HelpTabs")->setCurrentIndex(1);
+        QVERIFY(filter->isClearButtonEnabled());   // as soon as it can be seen
         filter->setFocus();
         Type(filter, QStringLiteral("иг"));
         QTest::keyClick(filter, Qt::Key_Backspace);
