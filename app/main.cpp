@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/udp_discovery.h"
-#include "support/app_identity.h"
-#include "support/end_signals.h"
-#include "support/layout_font.h"
+#include "base/app_identity.h"
+#include "app/end_signals.h"
+#include "ui/layout_font.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 

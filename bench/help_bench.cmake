@@ -3,7 +3,7 @@
 # its reader, as the game does.
 if(TARGET tsifrolov-help AND TARGET tsif_help)
     add_executable(help_probe help_probe.cpp)
-    target_link_libraries(help_probe PRIVATE tsif_support)
+    target_link_libraries(help_probe PRIVATE tsif_help_view tsif_ui)
     add_executable(help_bench help_bench.cpp)
     target_link_libraries(help_bench PRIVATE Qt6::Core)
     add_dependencies(help_bench help_probe tsifrolov-help tsif_help)

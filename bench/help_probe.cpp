@@ -2,9 +2,9 @@
 // help_probe FILE.chm|- : in a fresh process with a window up, as the game is at its first
 // F1, times the help command until the help window has painted (FILE.chm), or the same
 // window made empty, without a file (-). Prints "ms <time>".
-#include "support/help_launcher.h"
-#include "support/help_window.h"
-#include "support/shell.h"
+#include "help/help_launcher.h"
+#include "help/help_window.h"
+#include "ui/desktop_shell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

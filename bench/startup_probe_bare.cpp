@@ -2,7 +2,7 @@
 // The baseline of the start-up benchmark: a bare Qt main window of the game window's size,
 // with the same three menus, their items and shortcuts, and the two labels of its status
 // line, ending at its first paint as the game does.
-#include "support/twips.h"
+#include "ui/twips.h"
 
 #include <QActionGroup>
 #include <QApplication>

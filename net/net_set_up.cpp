@@ -7,7 +7,7 @@
 #include "net/peer_link.h"
 #include "net/whole_number.h"
 #include "rules/game_session.h"
-#include "support/app_identity.h"
+#include "base/app_identity.h"
 
 namespace {
 constexpr int kNetWidthTwips = 9660;

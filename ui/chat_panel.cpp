@@ -2,7 +2,7 @@
 #include "ui/chat_panel.h"
 
 #include "net/wire_receiver.h"
-#include "support/twips.h"
+#include "ui/twips.h"
 #include "ui/layout_controls.h"
 #include "ui/multi_line_text_box.h"
 

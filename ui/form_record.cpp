@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form_record.h"
 
-#include "support/app_identity.h"
+#include "base/app_identity.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guess_frame.h"
 
-#include "support/twips.h"
+#include "ui/twips.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/own_number_frame.h"
 
-#include "support/twips.h"
+#include "ui/twips.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"
 #include "ui/line_text_box.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/set_up_frame.h"
 
-#include "support/colors.h"
-#include "support/twips.h"
+#include "ui/colors.h"
+#include "ui/twips.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window_sizing.h"
 
-#include "support/twips.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QMainWindow>

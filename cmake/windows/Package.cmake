@@ -14,7 +14,7 @@ set(TSIF_WIN_SETUP ${CMAKE_BINARY_DIR}/${TSIF_WIN_NAME}-setup.exe)
 
 # The installer puts this file beside the executable; a portable folder has none. An
 # installed copy keeps its settings in %LOCALAPPDATA%\Цифролов, not under Program Files.
-target_compile_definitions(tsif_support PRIVATE TSIF_INSTALL_MARKER="installed")
+target_compile_definitions(tsif_base PRIVATE TSIF_INSTALL_MARKER="installed")
 
 # MinGW's runtime, where its compiler keeps it.
 set(TSIF_WIN_RUNTIME)

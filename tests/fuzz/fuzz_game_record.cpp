@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a record file. Beyond not crashing, every row read must be one that
 // could have been counted, and the record must survive being written and read back.
-#include "support/game_record_format.h"
+#include "settings/game_record_format.h"
 
 #include <cstdint>
 #include <cstdlib>

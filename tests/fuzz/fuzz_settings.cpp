@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a settings file. Beyond not crashing, whatever a file gives must
 // survive being written and read back unchanged.
-#include "support/settings_format.h"
+#include "settings/settings_format.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // nested event loop while it is open, as a real one does. No test macros, so benchmarks use
 // it too.
 
-#include "support/settings_file.h"
+#include "settings/settings_file.h"
 #include "tests/ui/control_lookup.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"

@@ -2,9 +2,9 @@
 // Drives the real main window offscreen; message boxes are answered through its seam.
 #include "tests/ui/modal_answer.h"
 #include "net/network_presence.h"
-#include "support/end_signals.h"
-#include "support/settings_file.h"
-#include "support/twips.h"
+#include "app/end_signals.h"
+#include "settings/settings_file.h"
+#include "ui/twips.h"
 #include "tests/rules/replayed_picks.h"
 #include "tests/ui/control_lookup.h"
 #include "tests/ui/stderr_capture.h"

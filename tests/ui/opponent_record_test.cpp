@@ -2,8 +2,8 @@
 // The choice of computer in the «Игра» menu and the record of games, as a player meets
 // them in the real window: kept between runs beside the settings file, whose bytes stay.
 #include "tests/ui/modal_answer.h"
-#include "support/game_record.h"
-#include "support/settings_file.h"
+#include "settings/game_record.h"
+#include "settings/settings_file.h"
 #include "tests/ui/control_lookup.h"
 #include "tests/ui/stderr_capture.h"
 #include "ui/form_record.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text Qt itself supplies to the program is Russian without Qt's translations.
 #include "tests/ui/modal_answer.h"
-#include "support/form_about.h"
+#include "ui/form_about.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 

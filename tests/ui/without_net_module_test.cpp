@@ -2,7 +2,7 @@
 // The real window where the network module is missing: this test has none beside it and
 // none linked in. Choosing network play says why it is unavailable, and the game against
 // the computer goes on as it was.
-#include "support/app_identity.h"
+#include "base/app_identity.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
