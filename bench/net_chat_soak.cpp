@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     WindowCopy client(false, port);
     server.Connect();
     client.Connect();
-    if (!WaitFor([&] { return client.Game().GameState == 2 && server.Game().GameState == 2; })) {
+    if (!WaitFor([&] { return client.Session().NetworkGameUnderWay() && server.Session().NetworkGameUnderWay(); })) {
         std::fprintf(stderr, "the copies did not connect\n");
         return 1;
     }

@@ -42,7 +42,7 @@ RulesRun playEveryNumber(const QStringList& numbers)
     QElapsedTimer timer;
     timer.start();
     for (const QString& own : numbers) {
-        game.GameState = 1;
+        session.NewBoard(Opponent::Computer);
         game.LenOfNum = 4;
         game.MovesMe = game.MovesAdver = 0;
         window.TextFromMe.clear();
@@ -53,7 +53,7 @@ RulesRun playEveryNumber(const QStringList& numbers)
         QString miss = game.NumAdver;
         for (QChar& c : miss)
             c = QChar(u'0' + (c.digitValue() + 1) % 10);
-        while (game.GameState != 0 && game.MovesAdver <= 11) {
+        while (session.GameUnderWay() && game.MovesAdver <= 11) {
             window.TextSetNum = miss;
             window.PressCommandSet();
             run.wrongLength += game.MoveAdver.size() != 4;

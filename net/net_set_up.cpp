@@ -7,18 +7,18 @@
 #include "net/peer_link.h"
 #include "net/whole_number.h"
 #include "rules/game_session.h"
-#include "base/app_identity.h"
+
+#include <utility>
 
 namespace {
-constexpr int kNetWidthTwips = 9660;
-
 bool ValidLength(qint64 n) { return n >= 1 && n <= 8; }
 }
 
 NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns, NetChat& netChat,
-                   NetWindow& window, QObject* parent)
-    : QObject(parent), session(gameSession), link(peer), turns(gameTurns), chat(netChat), nw(window)
+                   GiveUpQuestion question, QObject* parent)
+    : QObject(parent), session(gameSession), link(peer), turns(gameTurns), chat(netChat), askGiveUp(std::move(question))
 {
+    connect(&session, &GameSession::PhaseChanged, this, &NetSetUp::PhaseChanged);
     Winsock& sock = link.Socket();
     connect(&sock, &Winsock::ConnectionRequest, this, &NetSetUp::ConnectionRequest);
     connect(&sock, &Winsock::Closed, this, [this] { session.SetStatus(PeerLink::NotConnectedText()); });
@@ -30,7 +30,7 @@ bool NetSetUp::Server() const
     return !session.IsClient();
 }
 
-void NetSetUp::MnuGameNewNetClick()
+void NetSetUp::OpenNetworkGame()
 {
     // The network module loads here, at the first use of network play; without it the
     // computer game goes on untouched.
@@ -38,30 +38,30 @@ void NetSetUp::MnuGameNewNetClick()
         session.ShowMessage(Winsock::UnavailableText());
         return;
     }
-    if (session.Data().GameState != 0 && !nw.FrameVisible(NetFrame::NetParam)
-        && !nw.FrameVisible(NetFrame::GameNew) && !nw.ConfirmEndGame())
-        return;
+    if (session.GameUnderWay() && session.CurrentPhase() != Phase::NetSetUp && !session.EnteringOwnNumber()) {
+        if (!askGiveUp || !askGiveUp())
+            return;
+        session.GiveUp();
+    }
     OpenSetUp();
 }
 
 void NetSetUp::OpenSetUp()
 {
-    emit WindowFitted(kNetWidthTwips, AppTitle());
     session.SetStatus(QStringLiteral("Настройка игры по сети"));
     session.SetMoveCounter(QString());
     session.ResetMoves();
-    for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
-        emit FrameHidden(frame);
     chat.Clear();
-    emit SetUpOpened(link.Socket().LocalIP());
+    emit OwnAddressShown(link.Socket().LocalIP());
+    session.SetPhase(Phase::NetSetUp);
 }
 
-void NetSetUp::OptionServerClick(int)
+void NetSetUp::ShowRoleFields()
 {
     emit RoleFieldsShown(Server());
 }
 
-void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
+void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
 {
     GameData& g = session.Data();
     Winsock& sock = link.Socket();
@@ -94,7 +94,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
         sock.Connect(host, announcedPort ? announcedPort : g.LocalPortNum);
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
-    emit FrameHidden(NetFrame::NetParam);
+    session.SetPhase(Phase::Connecting);
 }
 
 void NetSetUp::ConnectionRequest(qint32 requestId)
@@ -112,15 +112,12 @@ void NetSetUp::ConnectionRequest(qint32 requestId)
 
 void NetSetUp::PrepareNetGame()
 {
-    const qint16 n = session.Data().LenOfNum;
     session.SetStatus(QStringLiteral("Соединение установлено"));
+    session.NewBoard(Opponent::NetworkPeer);
+    turns.NewGame();
     // An announcement in the middle of a game finds the game frames shown; the number entry
     // takes their place, as at the set-up.
-    emit NumberEntryOpened(n, QStringLiteral("Игра по сети "), QStringLiteral("Загадайте любое число"),
-                           QStringLiteral("(из ") + QString::number(n) + QStringLiteral(" знаков)"));
-    session.NewBoard(2);
-    turns.NewGame();
-    emit NumberAwaited(QStringLiteral("Вы разгадываете "), QStringLiteral("Соперник разгадывает "));
+    session.SetPhase(Phase::NetNumber);
 }
 
 void NetSetUp::TakeLength(const QString& text)
@@ -136,9 +133,11 @@ void NetSetUp::TakeLength(const QString& text)
     PrepareNetGame();
 }
 
-void NetSetUp::ComputerGameStarting()
+void NetSetUp::PhaseChanged()
 {
-    if (link.Socket().State() != Winsock::sckClosed)
+    // A computer game ends network play: the connection closes, and nothing received
+    // afterwards reaches the computer game.
+    if (session.CurrentPhase() == Phase::ComputerNumber && link.Socket().State() != Winsock::sckClosed)
         link.Drop();
 }
 
@@ -146,9 +145,9 @@ void NetSetUp::ConnectFailed(Winsock::ConnectFailure reason)
 {
     // Only while the window still waits for this attempt; a user who has moved on in the
     // meantime is not pulled back.
-    for (NetFrame frame : {NetFrame::NetParam, NetFrame::GameNew, NetFrame::Me, NetFrame::Adver})
-        if (nw.FrameVisible(frame))
-            return;
+    const Phase phase = session.CurrentPhase();
+    if (phase != Phase::Connecting && phase != Phase::Idle)
+        return;
     OpenSetUp();
     session.SetStatus(NetTexts::ConnectFailure(reason));
 }

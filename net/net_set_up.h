@@ -1,59 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "net/net_window.h"
 #include "net/winsock.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class GameSession;
 class NetChat;
 class NetTurns;
 class PeerLink;
 
+// The set-up's boxes whose value can be refused.
+enum class SetUpBox { Length, PeerAddress };  // TextLenOfNum, TextIPAdver
+
 // The way into a network game: "Игра по сети", the role buttons, "Соединение...", the
-// server's acceptance and its announcement of N, and PrepareNetGame on both sides.
+// server's acceptance and its announcement of N, and PrepareNetGame on both sides. It moves
+// the session's phase; the window shows each phase.
 class NetSetUp : public QObject {
     Q_OBJECT
 public:
-    NetSetUp(GameSession& session, PeerLink& link, NetTurns& turns, NetChat& chat, NetWindow& window,
+    // The question before a game under way is given up: true to give it up.
+    using GiveUpQuestion = std::function<bool()>;
+
+    NetSetUp(GameSession& session, PeerLink& link, NetTurns& turns, NetChat& chat, GiveUpQuestion askGiveUp,
              QObject* parent = nullptr);
 
-    void MnuGameNewNetClick();
-    void OptionServerClick(int index);
+    // "Игра по сети".
+    void OpenNetworkGame();
+    // The role buttons: the role's boxes show.
+    void ShowRoleFields();
     // "Соединение..." with what the boxes hold: the server's N, the client's peer address, and
     // the port a server on the local network announced for that address when the user picked
     // it from the list (0 for an address typed by hand, which uses LocalPortNum).
-    void CommandConnectionClick(const QString& lenOfNumText, const QString& host, qint32 announcedPort);
-    // "Игра с компьютером" ends network play: the connection closes, and nothing received
-    // afterwards reaches the computer game.
-    void ComputerGameStarting();
+    void Connect(const QString& lenOfNumText, const QString& host, qint32 announcedPort);
     void PrepareNetGame();
 
     // The peer's CCC: a new game of that length.
     void TakeLength(const QString& text);
 
 signals:
-    // What the set-up shows, in the order it shows it; a direct connection runs each at once.
-    // The window takes the network game's outer width and this caption.
-    void WindowFitted(int outerWidthTwips, const QString& caption);
-    void FrameHidden(NetFrame frame);
-    // FrameNetParam opens, centred, with the own address, the carets after the boxes' text,
-    // the focus in the role's box and "Соединение..." the default button.
-    void SetUpOpened(const QString& ownAddress);
+    // What the set-up shows beside its phases; a direct connection runs each at once.
+    // The own address, for the set-up about to open.
+    void OwnAddressShown(const QString& ownAddress);
     // The role's pair of box and label shows, the other hides; the role's box takes the focus.
     void RoleFieldsShown(bool server);
     // The box whose value was refused takes the focus.
     void BoxRefused(SetUpBox box);
-    // FrameGameNew takes the place of every other frame, centred and captioned, for a number
-    // of this length, empty, with "Начать игру" the default button.
-    void NumberEntryOpened(int length, const QString& caption, const QString& prompt, const QString& limit);
-    // The game frames are named for the game to come; the number box takes the focus.
-    void NumberAwaited(const QString& guessCaption, const QString& ownCaption);
 
 private:
     void OpenSetUp();
+    void PhaseChanged();
     void ConnectionRequest(qint32 requestId);
     void ConnectFailed(Winsock::ConnectFailure reason);
     bool Server() const;
@@ -62,5 +60,5 @@ private:
     PeerLink& link;
     NetTurns& turns;
     NetChat& chat;
-    NetWindow& nw;
+    GiveUpQuestion askGiveUp;
 };

@@ -20,7 +20,8 @@ public:
 
     // A new game: whatever the peer sent for the last one counts no more.
     void NewGame();
-    // "Начать игру" in a network game, once the own number is hidden and sent.
+    // "Начать игру" in a network game, once the own number is hidden and sent: whose move
+    // it is now.
     void GameNewStarted();
 
     bool PeerMayMove() const;

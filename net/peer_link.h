@@ -45,6 +45,8 @@ public:
     // What waits for its gap goes out (nothing follows it to merge with), then the
     // connection closes.
     void Drop();
+    // The connection closes at once; what waits for its gap is not sent.
+    void Close() { sock.Close(); }
 
     static QString NotConnectedText();
 

@@ -46,6 +46,27 @@
 namespace {
 
 constexpr int ComputerGameWidth = 6470;    // outer width, twips
+constexpr int NetworkGameWidth = 9660;
+
+// What the window shows in each phase, in the order of Phase. The phase's frames show
+// (a frame alone in the client area is centred), every other frame hides.
+enum class Shown { Nothing, NumberEntry, SetUp, Boards };
+enum class Caption { Kept, Title, NumberLength };
+enum class Default { Kept, Start, Connection, Enter };
+struct PhaseView {
+    Shown frames;
+    int outerWidthTwips;   // 0: the width stays
+    Caption caption;
+    Default button;
+};
+constexpr std::array<PhaseView, 6> PhaseViews = {{
+    {Shown::Nothing, 0, Caption::Kept, Default::Kept},                         // Idle
+    {Shown::NumberEntry, ComputerGameWidth, Caption::Title, Default::Start},   // ComputerNumber
+    {Shown::SetUp, NetworkGameWidth, Caption::Title, Default::Connection},     // NetSetUp
+    {Shown::Nothing, 0, Caption::Kept, Default::Kept},                         // Connecting
+    {Shown::NumberEntry, 0, Caption::Kept, Default::Start},                    // NetNumber
+    {Shown::Boards, 0, Caption::NumberLength, Default::Enter},                 // Playing
+}};
 
 const std::array<const char*, 6> ColorNames = {"Черный", "Синий", "Зеленый", "Красный", "Коричневый", "Фиолетовый"};
 constexpr std::array<quint32, 6> ColorValues = {0x80000012, 0x00FF0000, 0x00008000, 0x000000C0, 0x00004080, 0x00800080};
@@ -77,8 +98,12 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     link = new PeerLink(this);
     link->Socket().setObjectName(QStringLiteral("Winsock"));
+    // Before network play: a phase shows before the turns of its game are settled.
+    connect(&session, &GameSession::PhaseChanged, this, &FormMain::ShowPhase);
     // Before the controls: selecting a role while they are built already runs its handler.
-    net = new NetPlay(session, *link, *this, this);
+    net = new NetPlay(session, *link, [this] {
+        return MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+    }, this);
     ShowGame();
     ShowChat();
     ShowSetUp();
@@ -107,7 +132,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     // question and the settings would be skipped.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const bool mayAsk = session.Data().GameState != 0 && manager.allowsInteraction();
+            const bool mayAsk = session.GameUnderWay() && manager.allowsInteraction();
             if (!SessionEnding(mayAsk))
                 manager.cancel();
             if (mayAsk)
@@ -317,7 +342,6 @@ void FormMain::Load()
 {
     SetOuterWidth(ComputerGameWidth);
     GameData& game = session.Data();
-    game.GameState = 0;
     std::copy(ColorValues.begin(), ColorValues.end(), game.ColorTable.begin());
 
     SettingsRecord r;
@@ -364,7 +388,7 @@ void FormMain::closeEvent(QCloseEvent* event)
     }
     // An end from outside (a signal) may come while the question is open: it has written
     // the settings already, and the window closes whatever the answer.
-    if (session.Data().GameState != 0 && !ConfirmEndGame() && !unloaded) {
+    if (session.GameUnderWay() && !ConfirmGiveUp() && !unloaded) {
         event->ignore();
         return;
     }
@@ -377,7 +401,7 @@ bool FormMain::SessionEnding(bool mayAsk)
 {
     if (unloaded)
         return true;
-    if (mayAsk && session.Data().GameState != 0 && !ConfirmEndGame())
+    if (mayAsk && session.GameUnderWay() && !ConfirmGiveUp())
         return false;
     Unload();
     close();
@@ -463,11 +487,10 @@ void FormMain::MnuGameRecord_Click()
     dialog.exec();
 }
 
-bool FormMain::ConfirmEndGame()
+bool FormMain::ConfirmGiveUp()
 {
     if (MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
-    link->Socket().Close();
     session.GiveUp();
     return true;
 }
@@ -630,81 +653,95 @@ void FormMain::MnuGame_Click()
 
 void FormMain::MnuGameNewComp_Click()
 {
-    GameFrames& f = Frames();
-    const GameData& game = session.Data();
-    if (game.GameState != 0 && f.FrameGameNew->isHidden() && !ConfirmEndGame())
+    if (session.GameUnderWay() && !session.EnteringOwnNumber() && !ConfirmGiveUp())
         return;
-    net->SetUp().ComputerGameStarting();
-    SetOuterWidth(ComputerGameWidth);
-    setWindowTitle(AppTitle());
-    LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
-    LabelStatus[1]->clear();
-    session.ResetMoves();
-    f.FrameNetParam->hide();
-    f.FrameMe->hide();
-    f.FrameAdver->hide();
-    f.FrameChat->hide();
-    f.Label1[2]->setText(QStringLiteral("Загадайте любое число"));
-    f.Label1[1]->setText(QStringLiteral("(не более 8 знаков)"));
-    CentreFrame(f.FrameGameNew);
-    f.FrameGameNew->setTitle(QStringLiteral("Игра с компьютером "));
-    f.FrameGameNew->show();
-    SetDefaultButton(f.CommandGameNew);
-    f.TextGameNew->SetMaxLength(8);
-    f.TextGameNew->clear();
-    session.NewBoard(1);
-    f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
-    f.FrameMe->setTitle(QStringLiteral("Компьютер разгадывает "));
-    FocusIfVisible(f.TextGameNew);
-    AnnounceFrame(this, f.FrameGameNew);
+    session.StartComputerGame();
+    AnnounceFrame(this, Frames().FrameGameNew);
 }
 
 void FormMain::CommandGameNew_Click()
 {
     GameFrames& f = Frames();
     const QString t = f.TextGameNew->text();
-    const GameData& game = session.Data();
-    if (t.isEmpty()) {
-        FocusIfVisible(f.TextGameNew);
-        return;
-    }
-    if (!session.TakeOwnLength(t.size())) {
-        LabelStatus[0]->setText(game.MsgLenOfNum);
-        FocusIfVisible(f.TextGameNew);
-        return;
-    }
-    f.TextSetNum->SetMaxLength(game.LenOfNum);
     // Shown in TextMeNum; the peer gets it, or the computer draws its own.
-    session.HideOwnNumber(t);
-    f.FrameGameNew->hide();
-    f.FrameMe->show();
-    f.FrameAdver->show();
-    session.SetMyMove(true);
-    SetDefaultButton(f.CommandSet);
-    setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
-                   + CountWord(game.LenOfNum));
-    if (game.GameState == 1) {
-        LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
-    } else if (game.GameState == 2) {
-        f.FrameChat->show();
-        if (!session.IsClient()) {
-            LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
-        } else {
-            LabelStatus[0]->setText(QStringLiteral("Ход соперника"));
-            session.SetMyMove(false);
-        }
-        net->GameNewStarted();
-    }
-    FocusIfVisible(f.TextSetNum);
+    if (t.isEmpty() || !session.StartWithOwnNumber(t))
+        FocusIfVisible(f.TextGameNew);
 }
 
 void FormMain::TextGameNew_Change()
 {
     const int n = int(Frames().TextGameNew->text().size());
     if (n == 0)
-        LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
+        ShowHint(QStringLiteral("Загадайте число"));
     else if (n <= 8)
-        LabelStatus[0]->setText(QStringLiteral("Число из ") + QString::number(n) + QLatin1Char(' ') + CountWord(n));
+        ShowHint(QStringLiteral("Число из ") + QString::number(n) + QLatin1Char(' ') + CountWord(n));
+}
+
+void FormMain::ShowPhase(Phase phase)
+{
+    const PhaseView& view = PhaseViews[size_t(phase)];
+    if (phase == Phase::Idle)
+        return;
+    GameFrames& f = Frames();
+    const GameData& game = session.Data();
+    if (view.outerWidthTwips)
+        SetOuterWidth(view.outerWidthTwips);
+    if (view.caption == Caption::Title)
+        setWindowTitle(AppTitle());
+    else if (view.caption == Caption::NumberLength)
+        setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
+                       + CountWord(game.LenOfNum));
+
+    if (view.frames == Shown::NumberEntry) {
+        const bool computer = phase == Phase::ComputerNumber;
+        const QString prompt = QStringLiteral("Загадайте любое число");
+        if (computer)
+            f.numberEntry->SetLimit(8, prompt, QStringLiteral("(не более 8 знаков)"));
+        else
+            f.numberEntry->SetLimit(game.LenOfNum, prompt,
+                                    QStringLiteral("(из ") + QString::number(game.LenOfNum) + QStringLiteral(" знаков)"));
+        f.FrameGameNew->setTitle(computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети "));
+        f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
+        f.FrameMe->setTitle(computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает "));
+    } else if (view.frames == Shown::Boards) {
+        f.TextSetNum->SetMaxLength(game.LenOfNum);
+    }
+
+    const bool chat = view.frames == Shown::Boards && session.Board() == Opponent::NetworkPeer;
+    const std::array<std::pair<QGroupBox*, bool>, 5> shown = {{
+        {f.FrameGameNew, view.frames == Shown::NumberEntry},
+        {f.FrameNetParam, view.frames == Shown::SetUp},
+        {f.FrameMe, view.frames == Shown::Boards},
+        {f.FrameAdver, view.frames == Shown::Boards},
+        {f.FrameChat, chat},
+    }};
+    for (const auto& [frame, show] : shown)
+        if (!show)
+            frame->hide();
+    for (const auto& [frame, show] : shown) {
+        if (!show)
+            continue;
+        if (frame == f.FrameGameNew || frame == f.FrameNetParam)
+            CentreFrame(frame);
+        frame->show();
+    }
+
+    switch (view.button) {
+    case Default::Kept: break;
+    case Default::Start: SetDefaultButton(f.CommandGameNew); break;
+    case Default::Connection: SetDefaultButton(f.CommandConnection); break;
+    case Default::Enter: SetDefaultButton(f.CommandSet); break;
+    }
+
+    if (view.frames == Shown::NumberEntry) {
+        f.TextGameNew->setText(QString());   // its change handler shows the hint, as typing would
+        FocusIfVisible(f.TextGameNew);
+    } else if (view.frames == Shown::SetUp) {
+        f.setUp->PutCaretsAtEnd();
+        f.setUp->FocusRoleBox();
+    } else if (view.frames == Shown::Boards) {
+        FocusIfVisible(f.TextSetNum);
+    }
 }
 
 void FormMain::CommandSet_Click()
@@ -719,7 +756,7 @@ void FormMain::CommandSet_Click()
 void FormMain::OptionServer_Click(int index)
 {
     session.SetClient(index == 1);
-    net->SetUp().OptionServerClick(index);
+    net->SetUp().ShowRoleFields();
 }
 
 // Enter in the chat box is a line break.
@@ -735,16 +772,15 @@ void FormMain::TextMessageFromMe_LostFocus()
 
 void FormMain::MnuGameNewNet_Click()
 {
-    net->SetUp().MnuGameNewNetClick();
-    if (frames && frames->FrameNetParam->isVisible())
-        AnnounceFrame(this, frames->FrameNetParam);
+    net->SetUp().OpenNetworkGame();
+    if (session.CurrentPhase() == Phase::NetSetUp)
+        AnnounceFrame(this, Frames().FrameNetParam);
 }
 
 void FormMain::CommandConnection_Click()
 {
     const QString host = Frames().TextIPAdver->text();
-    net->SetUp().CommandConnectionClick(Frames().TextLenOfNum->text(), host,
-                                        serverList ? serverList->PickedPort(host) : 0);
+    net->SetUp().Connect(Frames().TextLenOfNum->text(), host, serverList ? serverList->PickedPort(host) : 0);
 }
 
 void FormMain::TextMessageFromMe_Change()
@@ -753,28 +789,12 @@ void FormMain::TextMessageFromMe_Change()
         net->Chat().OwnTextChanged(Frames().TextMessageFromMe->Text());
 }
 
-QGroupBox* FormMain::Frame(NetFrame frame) const
-{
-    switch (frame) {
-    case NetFrame::NetParam: return Frames().FrameNetParam;
-    case NetFrame::GameNew: return Frames().FrameGameNew;
-    case NetFrame::Me: return Frames().FrameMe;
-    case NetFrame::Adver: return Frames().FrameAdver;
-    case NetFrame::Chat: break;
-    }
-    return Frames().FrameChat;
-}
-
-bool FormMain::FrameVisible(NetFrame frame) const
-{
-    return Frame(frame)->isVisible();
-}
-
 // ---- What the game session, the chat and the set-up say ----
 
 void FormMain::ShowGame()
 {
     connect(&session, &GameSession::StatusChanged, this, &FormMain::SetStatus);
+    connect(&session, &GameSession::HintChanged, this, &FormMain::ShowHint);
     connect(&session, &GameSession::MoveCounterChanged, this, [this](const QString& text) {
         LabelStatus[1]->setText(text);
     });
@@ -826,43 +846,14 @@ void FormMain::ShowChat()
 void FormMain::ShowSetUp()
 {
     NetSetUp& setUp = net->SetUp();
-    connect(&setUp, &NetSetUp::WindowFitted, this, [this](int outerWidthTwips, const QString& caption) {
-        SetOuterWidth(outerWidthTwips);
-        setWindowTitle(caption);
-    });
-    connect(&setUp, &NetSetUp::FrameHidden, this, [this](NetFrame frame) { Frame(frame)->hide(); });
-    connect(&setUp, &NetSetUp::SetUpOpened, this, [this](const QString& ownAddress) {
-        GameFrames& f = Frames();
-        f.setUp->ownAddressBox->setText(ownAddress);
-        CentreFrame(f.FrameNetParam);
-        f.FrameNetParam->show();
-        f.setUp->PutCaretsAtEnd();
-        f.setUp->FocusRoleBox();
-        SetDefaultButton(f.CommandConnection);
+    connect(&setUp, &NetSetUp::OwnAddressShown, this, [this](const QString& ownAddress) {
+        Frames().setUp->ownAddressBox->setText(ownAddress);
     });
     connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
         Frames().setUp->ShowRoleFields(server);
         Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
     });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
-    connect(&setUp, &NetSetUp::NumberEntryOpened, this,
-            [this](int length, const QString& caption, const QString& prompt, const QString& limit) {
-        GameFrames& f = Frames();
-        f.numberEntry->SetLimit(length, prompt, limit);
-        for (QGroupBox* other : {f.FrameNetParam, f.FrameMe, f.FrameAdver, f.FrameChat})
-            other->hide();
-        f.FrameGameNew->setTitle(caption);
-        CentreFrame(f.FrameGameNew);
-        f.FrameGameNew->show();
-        SetDefaultButton(f.CommandGameNew);
-        f.TextGameNew->setText(QString());   // its change handler shows the hint, as typing would
-    });
-    connect(&setUp, &NetSetUp::NumberAwaited, this, [this](const QString& guessCaption, const QString& ownCaption) {
-        GameFrames& f = Frames();
-        f.FrameAdver->setTitle(guessCaption);
-        f.FrameMe->setTitle(ownCaption);
-        FocusIfVisible(f.TextGameNew);
-    });
 }
 
 MultiLineTextBox* FormMain::Log(LogBox box) const
@@ -878,6 +869,11 @@ void FormMain::SetLogText(LogBox box, const QString& text)
 void FormMain::SetLogCaret(LogBox box, int position)
 {
     Log(box)->SetSelStart(position);
+}
+
+void FormMain::ShowHint(const QString& text)
+{
+    LabelStatus[0]->setText(text);
 }
 
 void FormMain::SetStatus(const QString& text)

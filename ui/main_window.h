@@ -2,7 +2,6 @@
 #pragma once
 
 #include "rules/game_session.h"
-#include "net/net_window.h"
 #include "base/app_identity.h"
 #include "settings/game_record.h"
 #include "help/help_launcher.h"
@@ -30,11 +29,11 @@ class QMenu;
 class QPushButton;
 class ServerList;
 
-// FormMain: the one main window of the program. It owns every control and shows what the
-// game session, the chat and the set-up say; it holds no game state of its own.
-// Control-array items are named Name_index (LabelStatus_0, MnuViewMeColor1_3).
-// The network set-up asks it the two things of NetWindow.
-class FormMain : public QMainWindow, public NetWindow {
+// FormMain: the one main window of the program. It owns every control, shows each phase of
+// the game session and what the session, the chat and the set-up say, and passes on what
+// the user does; it holds no game state of its own. Controls of a row are named
+// Name_index (LabelStatus_0, MnuViewMeColor1_3).
+class FormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit FormMain(const AppIdentity& identity = AppIdentity::Running(), QWidget* parent = nullptr);
@@ -48,11 +47,13 @@ public:
     void SetDiscovery(Discovery* mechanism);
 
     const GameData& Game() const { return session.Data(); }
+    const GameSession& Session() const { return session; }
 
     // Every message box of the program goes through here.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
-    bool ConfirmEndGame() override;
+    // "Закончить текущую игру?": on Yes the game is given up.
+    bool ConfirmGiveUp();
     // The end of the desktop session as a close request: false when the user keeps the
     // game, which refuses the end. Without leave to ask, the program ends without asking.
     bool SessionEnding(bool mayAsk);
@@ -63,6 +64,8 @@ public:
     void ApplyColors();
     // The status line's left label as the game sets it; a new text is announced.
     void SetStatus(const QString& text);
+    // The status line's left label as a hint that follows what the player does: not announced.
+    void ShowHint(const QString& text);
 
     // The outer width, frame included; the client area is this less the real frame.
     void SetOuterWidth(int twips) { sizing->SetOuterWidth(twips); }
@@ -73,8 +76,6 @@ public:
     void SetDefaultButton(QPushButton* button);
     QPushButton* DefaultButton() const { return buttons.Default(); }
     QPushButton* CancelButton() const { return buttons.Cancel(); }
-
-    bool FrameVisible(NetFrame frame) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -121,7 +122,8 @@ private:
     void MnuGameNewNet_Click();
     void CommandConnection_Click();
     void TextMessageFromMe_Change();
-    QGroupBox* Frame(NetFrame frame) const;
+    // The session's phase: its frames, width, caption, default button and focus.
+    void ShowPhase(Phase phase);
     // What the game session, the chat and the network set-up say, shown.
     void ShowGame();
     void ShowChat();

@@ -223,8 +223,8 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     client.PickFirst();
     QCOMPARE(client.Address()->text(), u"127.0.0.1"_qs);
     client.PressConnection();
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
-    QTRY_COMPARE(serverCopy.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(serverCopy.Session().NetworkGameUnderWay());
 
     // A whole game of one digit: the server hides 3, the client 7.
     QTest::keyClicks(serverCopy.Get<DigitLineEdit>("TextGameNew"), u"3"_qs);
@@ -235,7 +235,7 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     QTest::keyClick(serverCopy.Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
     client.Guess(u"5"_qs);
-    QTRY_COMPARE(serverCopy.Game().GameState, qint16(0));
+    QTRY_VERIFY(!serverCopy.Session().GameUnderWay());
     QCOMPARE(serverCopy.Status(), u"Вы выиграли!"_qs);
     QCOMPARE(client.Status(), u"Вы проиграли!"_qs);
 }

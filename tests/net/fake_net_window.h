@@ -2,23 +2,32 @@
 #pragma once
 
 // The main window as network play sees it: the session's fake for the game, plain fields for
-// what the set-up and the chat show, and the set-up's two answers. Attached to a NetPlay, it
-// shows the set-up and the chat as the window does.
+// what each phase, the set-up and the chat show, and the answer to the give-up question.
+// Attached to a NetPlay, it shows the set-up and the chat as the window does.
 
 #include "net/net_play.h"
-#include "net/net_window.h"
 #include "tests/rules/fake_game_window.h"
 
 #include <QMap>
+#include <algorithm>
 #include <functional>
+
+// The frames of the window, as the fake keeps them.
+enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, FrameGameNew, ...
 
 // The buttons that can be the window's default (Enter) button; None while the chat box has the
 // focus, so that Enter there is a line break.
 enum class DefaultCommand { None, CommandConnection, CommandGameNew, CommandSet };
 
-class FakeNetWindow : public FakeGameWindow, public NetWindow {
+class FakeNetWindow : public FakeGameWindow {
 public:
-    explicit FakeNetWindow(GameSession& session) : FakeGameWindow(session) { BoxOpenMs = 20; }
+    explicit FakeNetWindow(GameSession& session) : FakeGameWindow(session), s(session)
+    {
+        BoxOpenMs = 20;
+        // As the window does, before network play is wired: a phase shows before the turns
+        // of its game are settled.
+        connect(&s, &GameSession::PhaseChanged, this, &FakeNetWindow::ShowPhase);
+    }
 
     void Attach(NetPlay& net)
     {
@@ -34,53 +43,76 @@ public:
         connect(&chat, &NetChat::PeerTextCleared, this, [this] { TextMessageFromAdver.clear(); });
 
         NetSetUp& setUp = net.SetUp();
-        connect(&setUp, &NetSetUp::WindowFitted, this, [this](int twips, const QString& caption) {
-            OuterWidthTwips = twips;
-            Caption = caption;
-        });
-        connect(&setUp, &NetSetUp::FrameHidden, this, [this](NetFrame frame) { Frames[frame] = false; });
-        connect(&setUp, &NetSetUp::SetUpOpened, this, [this](const QString& ownAddress) {
-            TextIPMe = ownAddress;
-            ++Centred[NetFrame::NetParam];
-            Frames[NetFrame::NetParam] = true;
-            CaretLenOfNum = int(TextLenOfNum.size());
-            CaretIPAdver = int(TextIPAdver.size());
-            FocusBox(SetUpBox::Length);
-            FocusBox(SetUpBox::PeerAddress);
-            Default = DefaultCommand::CommandConnection;
-        });
+        connect(&setUp, &NetSetUp::OwnAddressShown, this, [this](const QString& ownAddress) { TextIPMe = ownAddress; });
         connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
             ServerFieldsShown = server;
             FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
         });
         connect(&setUp, &NetSetUp::BoxRefused, this, &FakeNetWindow::FocusBox);
-        connect(&setUp, &NetSetUp::NumberEntryOpened, this,
-                [this](int length, const QString& caption, const QString& prompt, const QString& limit) {
-            TextGameNewMaxLength = length;
-            Label1[2] = prompt;
-            Label1[1] = limit;
-            for (NetFrame frame : {NetFrame::NetParam, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
-                Frames[frame] = false;
-            FrameCaptions[NetFrame::GameNew] = caption;
+    }
+
+    // The phases as the window shows them.
+    void ShowPhase(Phase phase)
+    {
+        const auto only = [this](std::initializer_list<NetFrame> shown) {
+            for (auto it = Frames.begin(); it != Frames.end(); ++it)
+                it.value() = std::find(shown.begin(), shown.end(), it.key()) != shown.end();
+        };
+        const GameData& g = s.Data();
+        switch (phase) {
+        case Phase::Idle: break;
+        case Phase::ComputerNumber:
+        case Phase::NetNumber: {
+            const bool computer = phase == Phase::ComputerNumber;
+            if (computer) {
+                OuterWidthTwips = 6470;
+                Caption = QStringLiteral("Цифролов");
+            }
+            TextGameNewMaxLength = computer ? 8 : g.LenOfNum;
+            Label1[2] = QStringLiteral("Загадайте любое число");
+            Label1[1] = computer ? QStringLiteral("(не более 8 знаков)")
+                                 : QStringLiteral("(из ") + QString::number(g.LenOfNum) + QStringLiteral(" знаков)");
+            FrameCaptions[NetFrame::GameNew] = computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети ");
+            FrameCaptions[NetFrame::Adver] = QStringLiteral("Вы разгадываете ");
+            FrameCaptions[NetFrame::Me] = computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает ");
+            only({NetFrame::GameNew});
             ++Centred[NetFrame::GameNew];
-            Frames[NetFrame::GameNew] = true;
             Default = DefaultCommand::CommandGameNew;
             const bool emptied = !TextGameNew.isEmpty();
             TextGameNew.clear();
             if (emptied)
                 ShowStatus(QStringLiteral("Загадайте число"));  // the box's own hint
-        });
-        connect(&setUp, &NetSetUp::NumberAwaited, this, [this](const QString& guessCaption, const QString& ownCaption) {
-            FrameCaptions[NetFrame::Adver] = guessCaption;
-            FrameCaptions[NetFrame::Me] = ownCaption;
             if (FrameVisible(NetFrame::GameNew))
                 Focus << QStringLiteral("TextGameNew");
-        });
+            break;
+        }
+        case Phase::NetSetUp:
+            OuterWidthTwips = 9660;
+            Caption = QStringLiteral("Цифролов");
+            only({NetFrame::NetParam});
+            ++Centred[NetFrame::NetParam];
+            CaretLenOfNum = int(TextLenOfNum.size());
+            CaretIPAdver = int(TextIPAdver.size());
+            FocusBox(SetUpBox::Length);
+            FocusBox(SetUpBox::PeerAddress);
+            Default = DefaultCommand::CommandConnection;
+            break;
+        case Phase::Connecting:
+            only({});
+            break;
+        case Phase::Playing:
+            if (s.Board() == Opponent::NetworkPeer)
+                only({NetFrame::Me, NetFrame::Adver, NetFrame::Chat});
+            else
+                only({NetFrame::Me, NetFrame::Adver});
+            Default = DefaultCommand::CommandSet;
+            break;
+        }
     }
+
     bool WindowShown = true;
     bool ConfirmAnswer = true;
     int ConfirmAsked = 0;
-    std::function<void()> OnConfirmYes;  // what the window does on Yes (closes the socket)
 
     int OuterWidthTwips = 6470;
     QString Caption;
@@ -107,18 +139,16 @@ public:
     int CaretMessageFromAdver = 0;
 
 
-    // The question is a box too: open for a while, its nested event loop running.
-    bool ConfirmEndGame() override
+    // "Закончить текущую игру?" is a box too: open for a while, its nested event loop running.
+    bool AskGiveUp()
     {
         ++ConfirmAsked;
         QEventLoop loop;
         QTimer::singleShot(BoxOpenMs, &loop, &QEventLoop::quit);
         loop.exec();
-        if (ConfirmAnswer && OnConfirmYes)
-            OnConfirmYes();
         return ConfirmAnswer;
     }
-    bool FrameVisible(NetFrame frame) const override { return WindowShown && Frames.value(frame); }
+    bool FrameVisible(NetFrame frame) const { return WindowShown && Frames.value(frame); }
 
     bool TextLenOfNumVisible() const { return FrameVisible(NetFrame::NetParam) && ServerFieldsShown; }
     bool TextIPAdverVisible() const { return FrameVisible(NetFrame::NetParam) && !ServerFieldsShown; }
@@ -130,4 +160,7 @@ public:
         else if (box == SetUpBox::PeerAddress && TextIPAdverVisible())
             Focus << QStringLiteral("TextIPAdver");
     }
+
+private:
+    GameSession& s;
 };

@@ -31,7 +31,7 @@ struct NetCopy {
     Window w{session};
     RecordingLink link{w.Sent};
     Winsock& sock = link.Socket();
-    NetPlay net{session, link, w};
+    NetPlay net{session, link, [this] { return w.AskGiveUp(); }};
 
     NetCopy(bool server, qint32 port)
     {
@@ -44,12 +44,12 @@ struct NetCopy {
 
     // "Соединение..." with what the boxes hold, as the window presses it (no server picked
     // from the list).
-    void PressConnection() { net.SetUp().CommandConnectionClick(w.TextLenOfNum, w.TextIPAdver, 0); }
+    void PressConnection() { net.SetUp().Connect(w.TextLenOfNum, w.TextIPAdver, 0); }
 
     // "Соединение..." from a fresh set-up.
     void Connect()
     {
-        net.SetUp().MnuGameNewNetClick();
+        net.SetUp().OpenNetworkGame();
         PressConnection();
     }
 

@@ -40,7 +40,7 @@ struct RawPeerGame {
         if (!raw.Accept())
             return false;
         raw.Send(first);
-        return QTest::qWaitFor([&] { return client.g.GameState == 2; }, timeoutMs);
+        return QTest::qWaitFor([&] { return client.session.NetworkGameUnderWay(); }, timeoutMs);
     }
 };
 
@@ -118,12 +118,12 @@ void NetGameTest::wholeGame()
         server.Guess(serverGuesses[i]);
         QTRY_VERIFY(client.w.CommandSetIsEnabled);
         QCOMPARE(client.g.MoveAdver, serverGuesses[i]);
-        QCOMPARE(server.g.GameState, qint16(2));
+        QVERIFY(server.session.NetworkGameUnderWay());
         client.Guess(clientGuesses[i]);
         QTRY_COMPARE(server.g.MovesAdver, qint16(i + 1));
     }
-    QTRY_COMPARE(server.g.GameState, qint16(0));
-    QCOMPARE(client.g.GameState, qint16(0));
+    QTRY_VERIFY(!server.session.GameUnderWay());
+    QVERIFY(!client.session.GameUnderWay());
     QCOMPARE(server.w.Status, serverStatus);
     QCOMPARE(client.w.Status, clientStatus);
     QTRY_COMPARE(server.w.Messages.size(), 1);
@@ -200,7 +200,7 @@ void NetGameTest::peerCloses()
     server.sock.Close();
     QTRY_COMPARE(client.w.Status, kNotConnected);
     QCOMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);  // what came before the close
-    QCOMPARE(client.g.GameState, qint16(2));
+    QVERIFY(client.session.NetworkGameUnderWay());
     QVERIFY(client.sock.State() != Winsock::sckConnected);
     // Later sends turn into the same status text.
     client.w.ShowStatus(u"x"_qs);
@@ -237,8 +237,8 @@ void NetGameTest::serverWaitsForClientNumber()
     // The next game of the same pair starts over: the old number counts no more.
     server.Connect();
     client.Connect();
-    QTRY_COMPARE(client.g.GameState, qint16(2));
-    QTRY_COMPARE(server.g.GameState, qint16(2));
+    QTRY_VERIFY(client.session.NetworkGameUnderWay());
+    QTRY_VERIFY(server.session.NetworkGameUnderWay());
     server.HideNumber(u"1111"_qs);
     QVERIFY(!server.w.CommandSetIsEnabled);
 }
@@ -291,7 +291,7 @@ void NetGameTest::guessesCountOnlyInTurn()
     QCOMPARE(server.g.PlacedMe, qint16(4));
     raw.write("NNN1111NNN2222");
     QTRY_COMPARE(server.g.MovesAdver, qint16(1));
-    QTRY_COMPARE(server.g.GameState, qint16(0));
+    QTRY_VERIFY(!server.session.GameUnderWay());
     QTest::qWait(50);
     QCOMPARE(server.g.MovesAdver, qint16(1));
     QCOMPARE(server.g.MoveAdver, u"1111"_qs);
@@ -323,7 +323,7 @@ void NetGameTest::announcementForms()
     RawPeerGame game;
     const bool started = game.Start(bytes, lenOfNum != 0 ? 5000 : 300);
     QCOMPARE(started, lenOfNum != 0);
-    QCOMPARE(game.client.g.GameState, qint16(started ? 2 : 0));
+    QCOMPARE(game.client.session.NetworkGameUnderWay(), started);
     if (started) {
         QCOMPARE(game.client.g.LenOfNum, qint16(lenOfNum));
         QCOMPARE(game.client.w.Label1[1], u"(из "_qs + QString::number(lenOfNum) + u" знаков)"_qs);
@@ -370,7 +370,7 @@ void NetGameTest::badInput()
     raw.Send("NUM4321");
     QTRY_COMPARE(client.g.NumAdver, u"4321"_qs);
     QCOMPARE(client.g.LenOfNum, qint16(4));
-    QCOMPARE(client.g.GameState, qint16(2));
+    QVERIFY(client.session.NetworkGameUnderWay());
     QCOMPARE(client.g.MovesAdver, qint16(0));
     QCOMPARE(client.w.controls(), before);
     QCOMPARE(client.w.FrameCaptions[NetFrame::GameNew], frameCaption);

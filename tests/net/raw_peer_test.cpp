@@ -163,7 +163,7 @@ struct RawGame : WindowCopy {
         }
         QTest::keyClicks(Get<DigitLineEdit>("TextSetNum"), form->Game().NumAdver);
         QTest::keyClick(Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
-        return form->Game().GameState == 0 && !boxes.isEmpty();
+        return !form->Session().GameUnderWay() && !boxes.isEmpty();
     }
 };
 

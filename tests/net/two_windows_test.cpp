@@ -25,8 +25,8 @@ void ConnectPair(Copy& server, Copy& client)
 {
     server.Connect();
     client.Connect();
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
-    QTRY_COMPARE(server.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(server.Session().NetworkGameUnderWay());
     QVERIFY(server.Shown("FrameGameNew") && client.Shown("FrameGameNew"));
 }
 
@@ -127,8 +127,8 @@ void TwoWindowsTest::wholeGame()
         client.Guess(clientGuesses[i]);
         QTRY_COMPARE(server.Game().MovesAdver, qint16(i + 1));
     }
-    QTRY_COMPARE(server.Game().GameState, qint16(0));
-    QCOMPARE(client.Game().GameState, qint16(0));
+    QTRY_VERIFY(!server.Session().GameUnderWay());
+    QVERIFY(!client.Session().GameUnderWay());
     QCOMPARE(server.Status(), serverStatus);
     QCOMPARE(client.Status(), clientStatus);
     QTRY_COMPARE(server.boxes.size(), 1);
@@ -202,17 +202,17 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
             seenByServer = server.Received()->Text();
     };
     client.whileBoxOpen = [&](const QString&) {
-        QVERIFY(QTest::qWaitFor([&] { return server.Game().GameState == 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return !server.Session().GameUnderWay(); }));
         if (say(server, client, u"спасибо, NNN0295"_qs))
             seenByClient = client.Received()->Text();
     };
     server.Guess(u"0295"_qs);
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
     client.Guess(u"4071"_qs);
-    QTRY_COMPARE(server.Game().GameState, qint16(0));
+    QTRY_VERIFY(!server.Session().GameUnderWay());
     QTRY_COMPARE(seenByServer, u"gg"_qs);
     QCOMPARE(seenByClient, u"спасибо, NNN0295"_qs);
-    QCOMPARE(client.Game().GameState, qint16(0));
+    QVERIFY(!client.Session().GameUnderWay());
     QTRY_COMPARE(server.boxes.size(), 1);
     QCOMPARE(client.boxes.size(), 1);
     QCOMPARE(server.Status(), u"Ничья!"_qs);
@@ -232,12 +232,12 @@ void TwoWindowsTest::computerGameEndsNetPlay()
     QTcpSocket* peer = raw.Accept(client);
     QVERIFY(peer);
     peer->write("CCC4");
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
     client.Get<QAction>("MnuGameNewComp")->trigger();
     QCOMPARE(client.boxes, QStringList());
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
     client.HideNumber(u"1234"_qs);
-    QCOMPARE(client.Game().GameState, qint16(1));
+    QVERIFY(client.Session().ComputerGameUnderWay());
     const QString computers = client.Game().NumAdver;
     peer->write("NUM5555NNN1234");
     QTest::qWait(100);
@@ -314,7 +314,7 @@ void TwoWindowsTest::chatOnTheWire()
     QTcpSocket* peer = raw.Accept(client);
     QVERIFY(peer);
     peer->write("CCC4");
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
     client.HideNumber(u"1234"_qs);
     QCOMPARE(ReadUntil(*peer, 7), QByteArray("NUM1234"));
     peer->write("NUM4321NNN5678");
@@ -358,10 +358,10 @@ void TwoWindowsTest::peerCloses()
         return;
     client.reset();  // the program ends, and its socket with it
     QTRY_COMPARE(server.Status(), kNotConnected);
-    QCOMPARE(server.Game().GameState, qint16(2));
+    QVERIFY(server.Session().NetworkGameUnderWay());
     QVERIFY(server.Shown("FrameGameNew"));
     server.HideNumber(u"1234"_qs);  // the game goes on locally, sends find no peer
-    QCOMPARE(server.Game().GameState, qint16(2));
+    QVERIFY(server.Session().NetworkGameUnderWay());
 }
 
 void TwoWindowsTest::busyPortFailsListen()
@@ -378,8 +378,8 @@ void TwoWindowsTest::busyPortFailsListen()
     second.Get<QRadioButton>("OptionServer_1")->click();
     QVERIFY(second.Get<QLineEdit>("TextIPAdver")->isVisible());
     second.PressConnection();
-    QTRY_COMPARE(second.Game().GameState, qint16(2));
-    QTRY_COMPARE(first.Game().GameState, qint16(2));
+    QTRY_VERIFY(second.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(first.Session().NetworkGameUnderWay());
 }
 
 void TwoWindowsTest::requestWhileClientIsNotAccepted()
@@ -394,7 +394,7 @@ void TwoWindowsTest::requestWhileClientIsNotAccepted()
     QVERIFY(raw.waitForConnected(5000));
     QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(raw.readAll(), QByteArray());
-    QCOMPARE(server.Game().GameState, qint16(0));
+    QVERIFY(!server.Session().GameUnderWay());
     QVERIFY(server.Shown("FrameNetParam"));
 }
 
@@ -410,7 +410,7 @@ void TwoWindowsTest::serverPressedTwice()
     QVERIFY(!server.Shown("FrameNetParam"));
     Copy client(false, port);
     client.Connect();
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
 }
 
 void TwoWindowsTest::failedAttemptReopensSetUp()
@@ -423,7 +423,7 @@ void TwoWindowsTest::failedAttemptReopensSetUp()
     Copy server(true, port);
     server.Connect();
     QTest::keyClick(client.Get<QLineEdit>("TextIPAdver"), Qt::Key_Return);  // the default button
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
 }
 
 QTEST_MAIN(TwoWindowsTest)

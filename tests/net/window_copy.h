@@ -69,6 +69,7 @@ struct WindowCopy {
     QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
     bool Shown(const char* frame) const { return Get<QGroupBox>(frame)->isVisible(); }
     const GameData& Game() const { return form->Game(); }
+    const GameSession& Session() const { return form->Session(); }
     MultiLineTextBox* Chat() const { return Get<MultiLineTextBox>("TextMessageFromMe"); }
     MultiLineTextBox* Received() const { return Get<MultiLineTextBox>("TextMessageFromAdver"); }
 

@@ -21,16 +21,17 @@ void ComputerOpponentTest::newGameDrawsNumberAndResetsPool()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = 3;
-    game.CompDigits = QStringLiteral("47");
-    game.CompLastMove = QStringLiteral("447");
-    game.NumAdver = QStringLiteral("999");
     FakeGameWindow window(session);
     ComputerOpponent& computer = session.Computer();
-    ReplayedPicks picks(game, QStringLiteral("007"));
-    computer.CompNewGame();
+    // A game played a move: its pool and its last guess are the old game's.
+    computer.CompNewGame(QStringLiteral("447"), 3);
+    computer.CompMove();
+    game.NumAdver = QStringLiteral("999");
+    ReplayedPicks picks(computer, QStringLiteral("007"));
+    computer.CompNewGame(QStringLiteral("447"), 3);
     QCOMPARE(game.NumAdver, QStringLiteral("007"));
-    QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));
-    QVERIFY(game.CompLastMove.isEmpty());
+    QCOMPARE(computer.Pool(), QStringLiteral("1234567890"));
+    QVERIFY(computer.LastMove().isEmpty());
     QCOMPARE(picks.ranges, (QList<QPair<qint16, qint16>>(3, {0, 9})));
 }
 
@@ -43,11 +44,11 @@ void ComputerOpponentTest::newGameWithRealDraws()
     ComputerOpponent& computer = session.Computer();
     QSet<QString> numbers;
     for (int i = 0; i < 20; ++i) {
-        computer.CompNewGame();
+        computer.CompNewGame(QStringLiteral("12345678"), 8);
         QCOMPARE(game.NumAdver.size(), 8);
         for (QChar c : game.NumAdver)
             QVERIFY(c >= u'0' && c <= u'9');
-        QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));
+        QCOMPARE(computer.Pool(), QStringLiteral("1234567890"));
         numbers.insert(game.NumAdver);
     }
     QVERIFY2(numbers.size() > 15, "the computer keeps hiding the same numbers");
@@ -86,13 +87,13 @@ void ComputerOpponentTest::workedExamples()
     FakeGameWindow window(session);
     session.HideOwnNumber(own);
     ComputerOpponent& computer = session.Computer();
-    computer.CompNewGame();
-    ReplayedPicks replay(game, picks);
+    computer.CompNewGame(own, game.LenOfNum);
+    ReplayedPicks replay(computer, picks);
     for (int i = 0; i < guesses.size(); ++i) {
         const QString guess = computer.CompMove();
         QCOMPARE(guess, guesses[i]);
-        QCOMPARE(game.CompDigits, pools[i]);
-        QCOMPARE(game.CompLastMove, guess);
+        QCOMPARE(computer.Pool(), pools[i]);
+        QCOMPARE(computer.LastMove(), guess);
     }
     QVERIFY(replay.exhausted());
     // A pick is drawn on every call, from the pool as it stood before the call.
@@ -120,17 +121,17 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
         for (int v = 0; v < count; ++v) {
             session.HideOwnNumber(QString::number(v).rightJustified(n, u'0'));
             game.LenOfNum = n;
-            computer.CompNewGame();
+            computer.CompNewGame(window.TextMeNum, n);
             int moves = 0;
             QString guess;
             do {
-                const qsizetype poolBefore = game.CompDigits.size();
+                const qsizetype poolBefore = computer.Pool().size();
                 guess = computer.CompMove();
                 ++moves;
-                if (guess.size() != n || moves > limit || (poolBefore > 0 && game.CompDigits.size() != poolBefore - 1))
+                if (guess.size() != n || moves > limit || (poolBefore > 0 && computer.Pool().size() != poolBefore - 1))
                     QFAIL(qPrintable(QStringLiteral("%1: guess %2 (%3) leaves pool %4")
-                                         .arg(window.TextMeNum, guess).arg(moves).arg(game.CompDigits)));
-                if (moves == 1 && (guess != QString(guess[0]).repeated(n) || game.CompDigits.contains(guess[0])))
+                                         .arg(window.TextMeNum, guess).arg(moves).arg(computer.Pool())));
+                if (moves == 1 && (guess != QString(guess[0]).repeated(n) || computer.Pool().contains(guess[0])))
                     QFAIL(qPrintable(QStringLiteral("%1: first guess %2").arg(window.TextMeNum, guess)));
             } while (guess != window.TextMeNum);
             ++games;

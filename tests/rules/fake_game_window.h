@@ -52,6 +52,7 @@ public:
     explicit FakeGameWindow(GameSession& session) : s(session)
     {
         connect(&s, &GameSession::StatusChanged, this, &FakeGameWindow::ShowStatus);
+        connect(&s, &GameSession::HintChanged, this, &FakeGameWindow::ShowStatus);
         connect(&s, &GameSession::MoveCounterChanged, this, [this](const QString& text) { MoveCounter = text; });
         connect(&s, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
             QString& text = box == LogBox::FromMe ? TextFromMe : TextFromAdver;

@@ -85,7 +85,7 @@ inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, 
                                   const std::function<void()>& exchange = {})
 {
     GameData& game = session.Data();
-    game.GameState = 1;
+    session.NewBoard(Opponent::Computer);
     game.LenOfNum = qint16(own.size());
     game.MovesMe = game.MovesAdver = 0;
     window.TextFromMe.clear();
@@ -95,7 +95,7 @@ inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, 
     for (QChar& c : miss)
         c = QChar(u'0' + char16_t((c.digitValue() + 1) % 10));
     QStringList guesses;
-    while (game.GameState != 0 && guesses.size() < 40) {
+    while (session.GameUnderWay() && guesses.size() < 40) {
         window.TextSetNum = miss;
         if (exchange)
             exchange();

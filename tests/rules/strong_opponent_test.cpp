@@ -90,7 +90,7 @@ void StrongOpponentTest::gamesThroughRulesOfEveryLength()
         QVERIFY2(guesses.size() <= bound, qPrintable(own + QStringLiteral(": ") + guesses.join(u' ')));
         QCOMPARE(guesses.last(), own);
         QCOMPARE(game.PlacedAdver, qint16(length));
-        QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
+        QCOMPARE(table.session.Computer().Pool(), QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
         for (int k = 0; k < guesses.size(); ++k) {
             QCOMPARE(guesses[k].size(), length);
             for (int j = 0; j < k; ++j) {
@@ -127,14 +127,14 @@ void StrongOpponentTest::strengthCountsFromTheNextGame()
     session.HideOwnNumber(QStringLiteral("4321"));
     ComputerOpponent& computer = session.Computer();
     game.LenOfNum = 4;
-    computer.CompNewGame();
+    computer.CompNewGame(session.OwnNumber(), 4);
     computer.SetCompStrength(CompStrength::Strong);
     QCOMPARE(computer.GameStrength(), CompStrength::Ordinary);
     {
-        ReplayedPicks picks(game, QStringLiteral("5"));
+        ReplayedPicks picks(computer, QStringLiteral("5"));
         QCOMPARE(computer.CompMove(), QStringLiteral("5555"));
     }
-    computer.CompNewGame();
+    computer.CompNewGame(session.OwnNumber(), 4);
     QCOMPARE(computer.GameStrength(), CompStrength::Strong);
     QCOMPARE(computer.CompMove(), StrongOpponent::Opening(4));
     computer.SetCompStrength(CompStrength::Ordinary);
@@ -176,17 +176,16 @@ void StrongOpponentTest::recordHearsStartAndEnd()
         // Told before the box of the game's end opens.
         QVERIFY(window.Messages.isEmpty());
     });
-    session.HideOwnNumber(own);
-    game.GameState = 1;
     game.LenOfNum = qint16(own.size());
-    ReplayedPicks picks(game, computers + QStringLiteral("5309"));
-    computer.CompNewGame();
+    session.NewBoard(Opponent::Computer);
+    ReplayedPicks picks(computer, computers + QStringLiteral("5309"));
+    session.HideOwnNumber(own);   // the computer draws its number
     for (const QString& g : guesses) {
         window.TextSetNum = g;
         window.PressCommandSet();
     }
     QCOMPARE(told, heard);
-    QCOMPARE(game.GameState, qint16(0));
+    QVERIFY(!session.GameUnderWay());
 }
 
 QTEST_GUILESS_MAIN(StrongOpponentTest)

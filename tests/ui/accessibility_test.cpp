@@ -604,8 +604,8 @@ void AccessibilityTest::connectionIsSpoken()
     };
     server.Connect();
     client->Connect();
-    QTRY_COMPARE(server.Game().GameState, qint16(2));
-    QTRY_COMPARE(client->Game().GameState, qint16(2));
+    QTRY_VERIFY(server.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(client->Session().NetworkGameUnderWay());
     // Said with what else that turn of the event loop said.
     const auto told = [&](const WindowCopy& copy, const QString& news) {
         const QStringList said = spokenBy(copy);

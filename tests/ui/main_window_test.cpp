@@ -371,7 +371,7 @@ void MainWindowTest::reorderingLogsAfterThreeGuesses()
     run.Get<QAction>("MnuViewSort1_0")->trigger();
     QCOMPARE(run.Log("TextFromMe"), QString());
 
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("000") + QStringLiteral("123"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("000") + QStringLiteral("123"));
     run.NewComputerGame(QStringLiteral("999"));
     for (const char* guess : {"123", "456", "789"}) {
         run.Type(QLatin1String(guess));
@@ -418,7 +418,7 @@ void MainWindowTest::newComputerGameDuringGameAsks()
     QTest::keyClick(run.form.get(), Qt::Key_F2);
     QVERIFY(run.boxes.isEmpty());
 
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("000") + QStringLiteral("1"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("000") + QStringLiteral("1"));
     run.Type(QStringLiteral("999"));
     run.Press(Qt::Key_Return);
     run.Type(QStringLiteral("123"));
@@ -434,7 +434,7 @@ void MainWindowTest::newComputerGameDuringGameAsks()
     // No: nothing changed.
     QVERIFY(run.Get<QGroupBox>("FrameAdver")->isVisible());
     QVERIFY(!run.Get<QGroupBox>("FrameGameNew")->isVisible());
-    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QVERIFY(run.form->Session().ComputerGameUnderWay());
     QCOMPARE(run.form->Game().MovesMe, qint16(1));
     QCOMPARE(run.Log("TextFromMe"), log);
     QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("45"));
@@ -447,7 +447,7 @@ void MainWindowTest::newComputerGameDuringGameAsks()
     QVERIFY(!run.Get<QGroupBox>("FrameAdver")->isVisible());
     QCOMPARE(run.Get<QGroupBox>("FrameGameNew")->title(), QStringLiteral("Игра с компьютером "));
     QCOMPARE(run.Get<QGroupBox>("FrameMe")->title(), QStringLiteral("Компьютер разгадывает "));
-    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QVERIFY(run.form->Session().ComputerGameUnderWay());
     QCOMPARE(run.form->Game().MovesMe, qint16(0));
     QCOMPARE(run.Log("TextFromMe"), QString());
     QCOMPARE(run.Log("TextFromAdver"), QString());
@@ -497,7 +497,7 @@ void MainWindowTest::guessBoxKeepsToDigitsAndLength()
     QTemporaryDir dir;
     Run run(dir);
     run.Start();
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("0"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("0"));
     QTest::keyClick(run.form.get(), Qt::Key_F2);
     run.Type(QStringLiteral("0a7 -"));
     QCOMPARE(run.Get<QLineEdit>("TextGameNew")->text(), QStringLiteral("07"));
@@ -519,7 +519,7 @@ void MainWindowTest::wholeGameByKeyboard()
     Run run(dir);
     run.Start();
     // The computer hides 305 and picks the digits 5, then 3.
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("305") + QStringLiteral("53"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("305") + QStringLiteral("53"));
     run.NewComputerGame(QStringLiteral("303"));
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов - Число из 3 цифр"));
     QCOMPARE(run.Status(), QStringLiteral("Ваш ход"));
@@ -553,7 +553,7 @@ void MainWindowTest::wholeGameByKeyboard()
     QCOMPARE(run.Status(), QStringLiteral("Вы выиграли!"));
     QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("305"));
     QVERIFY(run.Get<QLineEdit>("TextSetNum")->isReadOnly());
-    QCOMPARE(run.form->Game().GameState, qint16(0));
+    QVERIFY(!run.form->Session().GameUnderWay());
     QVERIFY(picks.exhausted());
 
     // Enter after the end changes nothing; a new game asks nothing.
@@ -569,10 +569,10 @@ void MainWindowTest::enterAndEscapeButtons()
     QTemporaryDir dir;
     Run run(dir);
     run.Start();
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("0000") + QStringLiteral("1"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("0000") + QStringLiteral("1"));
     // Esc outside the number entry presses nothing.
     QTest::keyClick(run.form.get(), Qt::Key_Escape);
-    QCOMPARE(run.form->Game().GameState, qint16(0));
+    QVERIFY(!run.form->Session().GameUnderWay());
 
     QTest::keyClick(run.form.get(), Qt::Key_F2);
     QCOMPARE(run.form->DefaultButton(), run.Get<QPushButton>("CommandGameNew"));
@@ -645,7 +645,7 @@ void MainWindowTest::closingAsksOnlyDuringGame()
     QTemporaryDir dir;
     Run run(dir);
     run.Start();
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("7") + QStringLiteral("1"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("7") + QStringLiteral("1"));
     if (phase != QLatin1String("idle"))
         QTest::keyClick(run.form.get(), Qt::Key_F2);
     if (phase == QLatin1String("game") || phase == QLatin1String("over"))
@@ -653,7 +653,7 @@ void MainWindowTest::closingAsksOnlyDuringGame()
     if (phase == QLatin1String("over")) {
         run.Type(QStringLiteral("7"));
         run.Press(Qt::Key_Return);
-        QCOMPARE(run.form->Game().GameState, qint16(0));
+        QVERIFY(!run.form->Session().GameUnderWay());
         run.boxes.clear();
     }
     run.Get<QAction>("MnuViewAdverColor1_4")->trigger();
@@ -678,7 +678,7 @@ void MainWindowTest::closingAsksOnlyDuringGame()
         run.answers = {MsgAnswer::Yes};
         QVERIFY(request());
         QCOMPARE(run.boxes.size(), 2);
-        QCOMPARE(run.form->Game().GameState, qint16(0));
+        QVERIFY(!run.form->Session().GameUnderWay());
     } else {
         QVERIFY(ended);
         QVERIFY(run.boxes.isEmpty());
@@ -890,7 +890,7 @@ void MainWindowTest::helpKeyFromAnywhere()
     run.Type(QStringLiteral("12"));
     QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("12"));
 #endif
-    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QVERIFY(run.form->Session().ComputerGameUnderWay());
 }
 
 void MainWindowTest::realBoxIsPlainRussianAndDefaultsToNo()

@@ -75,11 +75,11 @@ private:
         QTest::keyClick(form.get(), Qt::Key_F2);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        for (int d = 0; d < 10 && form->Game().GameState != 0; ++d) {
+        for (int d = 0; d < 10 && form->Session().GameUnderWay(); ++d) {
             QTest::keyClicks(QApplication::focusWidget(), QString::number(d));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(form->Game().GameState, qint16(0));
+        QVERIFY(!form->Session().GameUnderWay());
     }
 
     std::unique_ptr<QTemporaryDir> dir;

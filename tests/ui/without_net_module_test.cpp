@@ -39,8 +39,9 @@ void WithoutNetModuleTest::networkPlayRefusedComputerGameGoesOn()
     QTest::keyClick(&form, Qt::Key_F2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    const qint16 state = form.Game().GameState;
-    QVERIFY(state != 0);
+    const bool underWay = form.Session().GameUnderWay();
+    const Phase phase = form.Session().CurrentPhase();
+    QVERIFY(underWay);
     auto* status = form.findChild<QLabel*>(QStringLiteral("LabelStatus_0"));
     QVERIFY(status);
     const QString statusBefore = status->text();
@@ -54,7 +55,8 @@ void WithoutNetModuleTest::networkPlayRefusedComputerGameGoesOn()
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Игра по сети недоступна")), qPrintable(boxes[0].text));
     QVERIFY2(boxes[0].text.contains(QStringLiteral("tsifrolov-net")) && boxes[0].text.contains(QStringLiteral("рядом с программой")),
              qPrintable(boxes[0].text));
-    QCOMPARE(form.Game().GameState, state);
+    QCOMPARE(form.Session().GameUnderWay(), underWay);
+    QCOMPARE(form.Session().CurrentPhase(), phase);
     QCOMPARE(status->text(), statusBefore);
     auto* setUp = form.findChild<QWidget*>(QStringLiteral("FrameNetParam"));
     QVERIFY(!setUp || !setUp->isVisible());
