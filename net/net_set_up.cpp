@@ -56,11 +56,6 @@ void NetSetUp::OpenSetUp()
     session.SetPhase(Phase::NetSetUp);
 }
 
-void NetSetUp::ShowRoleFields()
-{
-    emit RoleFieldsShown(Server());
-}
-
 void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
 {
     GameData& g = session.Data();

@@ -29,8 +29,6 @@ public:
 
     // "Игра по сети".
     void OpenNetworkGame();
-    // The role buttons: the role's boxes show.
-    void ShowRoleFields();
     // "Соединение..." with what the boxes hold: the server's N, the client's peer address, and
     // the port a server on the local network announced for that address when the user picked
     // it from the list (0 for an address typed by hand, which uses LocalPortNum).
@@ -44,8 +42,6 @@ signals:
     // What the set-up shows beside its phases; a direct connection runs each at once.
     // The own address, for the set-up about to open.
     void OwnAddressShown(const QString& ownAddress);
-    // The role's pair of box and label shows, the other hides; the role's box takes the focus.
-    void RoleFieldsShown(bool server);
     // The box whose value was refused takes the focus.
     void BoxRefused(SetUpBox box);
 

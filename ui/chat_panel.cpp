@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/chat_panel.h"
 
+#include "net/net_chat.h"
 #include "net/wire_receiver.h"
 #include "ui/twips.h"
 #include "ui/layout_controls.h"
@@ -16,13 +17,32 @@ ChatPanel::ChatPanel(QWidget* parent) : LayoutFrame(QStringLiteral("Чат "), p
     ownMessages = Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromMe"), TwipsRect(180, 660, 2715, 1635));
     // Either box holds at most what one chat message carries.
     ownMessages->SetMaxLength(int(WireReceiver::MaxChatLength));
-    connect(ownMessages, &QPlainTextEdit::textChanged, this, &ChatPanel::OwnTextChanged);
     connect(ownMessages, &MultiLineTextBox::GotFocus, this, &ChatPanel::OwnFocusGained);
     connect(ownMessages, &MultiLineTextBox::LostFocus, this, &ChatPanel::OwnFocusLost);
     peerLabel = NewLabel(this, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"), TwipsRect(180, 2400, 1995, 255));
     peerMessages = Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromAdver"), TwipsRect(180, 2700, 2715, 1635));
     peerMessages->SetMaxLength(int(WireReceiver::MaxChatLength));
     peerMessages->setReadOnly(true);
+}
+
+void ChatPanel::Follow(NetChat& chat)
+{
+    connect(&chat, &NetChat::CaptionChanged, this, &QGroupBox::setTitle);
+    connect(&chat, &NetChat::OwnTextCleared, this, [this] {
+        settingOwn = true;
+        ownMessages->SetText(QString());
+        settingOwn = false;
+    });
+    connect(&chat, &NetChat::PeerTextChanged, this, [this](const QString& text) {
+        peerMessages->SetText(text);
+        peerMessages->SetSelStart(int(text.size()));
+    });
+    connect(&chat, &NetChat::PeerTextCleared, this, [this] { peerMessages->SetText(QString()); });
+    // Gone with the chat: nothing typed reaches it once it is taken apart.
+    connect(ownMessages, &QPlainTextEdit::textChanged, &chat, [this, &chat] {
+        if (!settingOwn)
+            chat.OwnTextChanged(ownMessages->Text());
+    });
 }
 
 ChatPanel::~ChatPanel()

@@ -18,5 +18,6 @@ public:
     MultiLineTextBox* ownGuesses;  // TextFromMe
 
 signals:
-    void GuessEntered();
+    // "Ввести", with the guess as typed.
+    void GuessEntered(const QString& guess);
 };

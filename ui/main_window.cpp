@@ -105,7 +105,6 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
         return MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
     }, this);
     ShowGame();
-    ShowChat();
     ShowSetUp();
 
     BuildMenus();
@@ -313,7 +312,7 @@ void FormMain::BuildFrames()
     connect(f.numberEntry, &NumberEntryFrame::StartPressed, this, &FormMain::CommandGameNew_Click);
     connect(f.guess, &GuessFrame::GuessEntered, this, &FormMain::CommandSet_Click);
     connect(f.setUp, &SetUpFrame::ConnectPressed, this, &FormMain::CommandConnection_Click);
-    connect(f.chat, &ChatPanel::OwnTextChanged, this, &FormMain::TextMessageFromMe_Change);
+    f.chat->Follow(net->Chat());
     connect(f.chat, &ChatPanel::OwnFocusGained, this, &FormMain::TextMessageFromMe_GotFocus);
     connect(f.chat, &ChatPanel::OwnFocusLost, this, &FormMain::TextMessageFromMe_LostFocus);
     // Also when code selects one, as applying the settings does.
@@ -744,19 +743,22 @@ void FormMain::ShowPhase(Phase phase)
     }
 }
 
-void FormMain::CommandSet_Click()
+void FormMain::CommandSet_Click(const QString& guess)
 {
-    if (session.SubmitGuess(Frames().TextSetNum->text()))
+    if (session.SubmitGuess(guess))
         FocusIfVisible(Frames().TextSetNum);
 }
 
 // ---- Network play ----
 // The set-up, the roles and the chat go to NetPlay; the controls it touches follow.
 
+// The role's pair of box and label shows, the other hides; the role's box takes the focus.
 void FormMain::OptionServer_Click(int index)
 {
-    session.SetClient(index == 1);
-    net->SetUp().ShowRoleFields();
+    const bool server = index == 0;
+    session.SetClient(!server);
+    Frames().setUp->ShowRoleFields(server);
+    Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
 }
 
 // Enter in the chat box is a line break.
@@ -783,11 +785,6 @@ void FormMain::CommandConnection_Click()
     net->SetUp().Connect(Frames().TextLenOfNum->text(), host, serverList ? serverList->PickedPort(host) : 0);
 }
 
-void FormMain::TextMessageFromMe_Change()
-{
-    if (!settingChat)
-        net->Chat().OwnTextChanged(Frames().TextMessageFromMe->Text());
-}
 
 // ---- What the game session, the chat and the set-up say ----
 
@@ -825,33 +822,11 @@ void FormMain::ShowGame()
     connect(&session, &GameSession::MessageDue, this, [this](const QString& text) { MsgBox(text); });
 }
 
-void FormMain::ShowChat()
-{
-    NetChat& chat = net->Chat();
-    connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
-        Frames().FrameChat->setTitle(caption);
-    });
-    connect(&chat, &NetChat::OwnTextCleared, this, [this] {
-        settingChat = true;
-        Frames().TextMessageFromMe->SetText(QString());
-        settingChat = false;
-    });
-    connect(&chat, &NetChat::PeerTextChanged, this, [this](const QString& text) {
-        Frames().TextMessageFromAdver->SetText(text);
-        Frames().TextMessageFromAdver->SetSelStart(int(text.size()));
-    });
-    connect(&chat, &NetChat::PeerTextCleared, this, [this] { Frames().TextMessageFromAdver->SetText(QString()); });
-}
-
 void FormMain::ShowSetUp()
 {
     NetSetUp& setUp = net->SetUp();
     connect(&setUp, &NetSetUp::OwnAddressShown, this, [this](const QString& ownAddress) {
         Frames().setUp->ownAddressBox->setText(ownAddress);
-    });
-    connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
-        Frames().setUp->ShowRoleFields(server);
-        Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
     });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
 }

@@ -111,7 +111,7 @@ private:
     void MnuHelpShow_Click();
     void MnuHelpAbout_Click();
     void CommandGameNew_Click();
-    void CommandSet_Click();
+    void CommandSet_Click(const QString& guess);
     void TextGameNew_Change();
     void OptionServer_Click(int index);
     void TextMessageFromMe_GotFocus();
@@ -121,12 +121,10 @@ private:
     // socket's events itself.
     void MnuGameNewNet_Click();
     void CommandConnection_Click();
-    void TextMessageFromMe_Change();
     // The session's phase: its frames, width, caption, default button and focus.
     void ShowPhase(Phase phase);
     // What the game session, the chat and the network set-up say, shown.
     void ShowGame();
-    void ShowChat();
     void ShowSetUp();
 
     void CentreFrame(QGroupBox* frame);
@@ -156,7 +154,6 @@ private:
 
     PeerLink* link = nullptr;
     NetPlay* net = nullptr;
-    bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
     QPointer<Discovery> discovery;
     ServerList* serverList = nullptr;
 

@@ -44,10 +44,6 @@ public:
 
         NetSetUp& setUp = net.SetUp();
         connect(&setUp, &NetSetUp::OwnAddressShown, this, [this](const QString& ownAddress) { TextIPMe = ownAddress; });
-        connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
-            ServerFieldsShown = server;
-            FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
-        });
         connect(&setUp, &NetSetUp::BoxRefused, this, &FakeNetWindow::FocusBox);
     }
 

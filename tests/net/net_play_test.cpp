@@ -59,7 +59,6 @@ private slots:
     void openSetUp();
     void openSetUpWhileGameRuns_data();
     void openSetUpWhileGameRuns();
-    void roleButtons();
     void serverLength_data();
     void serverLength();
     void emptyPeerAddress();
@@ -148,26 +147,6 @@ void NetPlayTest::openSetUpWhileGameRuns()
     QCOMPARE(side.w.Status, opened ? u"Настройка игры по сети"_qs : u"Ваш ход"_qs);
     QCOMPARE(side.w.Frames[NetFrame::NetParam], opened);
     QCOMPARE(side.sock.State(), int(asked && answer ? Winsock::sckClosed : Winsock::sckListening));
-}
-
-void NetPlayTest::roleButtons()
-{
-    NetSide side(true, FreePort());
-    side.net.SetUp().OpenNetworkGame();
-    side.w.Focus.clear();
-    side.session.SetClient(true);
-    side.net.SetUp().ShowRoleFields();
-    QVERIFY(!side.w.ServerFieldsShown);
-    side.session.SetClient(false);
-    side.net.SetUp().ShowRoleFields();
-    QVERIFY(side.w.ServerFieldsShown);
-    QCOMPARE(side.w.Focus, (QStringList{u"TextIPAdver"_qs, u"TextLenOfNum"_qs}));
-    // Hidden frame: the role changes, the focus does not move.
-    side.w.Frames[NetFrame::NetParam] = false;
-    side.session.SetClient(true);
-    side.net.SetUp().ShowRoleFields();
-    QCOMPARE(side.w.Focus.size(), 2);
-    QCOMPARE(side.w.Status, u"Настройка игры по сети"_qs);
 }
 
 // The length box read as a number, rounded half to even; only 1 to 8 pass, the others leave
