@@ -195,15 +195,15 @@ void FormMain::BuildMenus()
 
     MnuGame = bar->addMenu(QStringLiteral("Игра"));
     MnuGame->setObjectName(QStringLiteral("MnuGame"));
-    connect(MnuGame, &QMenu::aboutToShow, this, &FormMain::MnuGame_Click);
+    connect(MnuGame, &QMenu::aboutToShow, this, &FormMain::UpdateGameMenu);
     MnuGameNewComp = MnuGame->addAction(QStringLiteral("Игра с компьютером"));
     MnuGameNewComp->setObjectName(QStringLiteral("MnuGameNewComp"));
     MnuGameNewComp->setShortcut(Qt::Key_F2);
-    connect(MnuGameNewComp, &QAction::triggered, this, &FormMain::MnuGameNewComp_Click);
+    connect(MnuGameNewComp, &QAction::triggered, this, &FormMain::StartComputerGame);
     MnuGameNewNet = MnuGame->addAction(QStringLiteral("Игра по сети"));
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
-    connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
+    connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::StartNetworkGame);
     // The computer of the next game; one of the two is always chosen.
     MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
     MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
@@ -214,16 +214,16 @@ void FormMain::BuildMenus()
         MnuGameLevel1[i]->setObjectName(Indexed("MnuGameLevel1", i));
         MnuGameLevel1[i]->setCheckable(true);
         levels->addAction(MnuGameLevel1[i]);
-        connect(MnuGameLevel1[i], &QAction::triggered, this, [this, i] { MnuGameLevel1_Click(i); });
+        connect(MnuGameLevel1[i], &QAction::triggered, this, [this, i] { ChooseComputer(i); });
     }
     MnuGameLevel1[0]->setChecked(true);
     MnuGameRecord = MnuGame->addAction(QStringLiteral("Статистика..."));
     MnuGameRecord->setObjectName(QStringLiteral("MnuGameRecord"));
-    connect(MnuGameRecord, &QAction::triggered, this, &FormMain::MnuGameRecord_Click);
+    connect(MnuGameRecord, &QAction::triggered, this, &FormMain::ShowRecord);
     MnuGame->addSeparator()->setObjectName(QStringLiteral("MnuGame1"));
     MnuGameExit = MnuGame->addAction(QStringLiteral("Выход"));
     MnuGameExit->setObjectName(QStringLiteral("MnuGameExit"));
-    connect(MnuGameExit, &QAction::triggered, this, &FormMain::MnuGameExit_Click);
+    connect(MnuGameExit, &QAction::triggered, this, &FormMain::Quit);
 
     MnuView = bar->addMenu(QStringLiteral("Вид"));
     MnuView->setObjectName(QStringLiteral("MnuView"));
@@ -234,7 +234,7 @@ void FormMain::BuildMenus()
         MnuViewSort1[i] = MnuViewSort->addAction(sortNames[i]);
         MnuViewSort1[i]->setObjectName(Indexed("MnuViewSort1", i));
         MnuViewSort1[i]->setCheckable(true);
-        connect(MnuViewSort1[i], &QAction::triggered, this, [this, i] { MnuViewSort1_Click(i); });
+        connect(MnuViewSort1[i], &QAction::triggered, this, [this, i] { SortLogs(i); });
     }
     MnuViewSort1[0]->setChecked(true);
     MnuView->addSeparator()->setObjectName(QStringLiteral("MnuView1"));
@@ -254,19 +254,19 @@ void FormMain::BuildMenus()
         return menu;
     };
     MnuViewMeColor = colorMenu("MnuViewMeColor", QStringLiteral("Цвет Ваш"), "MnuViewMeColor1", MnuViewMeColor1, 2,
-                               &FormMain::MnuViewMeColor1_Click);
+                               &FormMain::ChooseOwnColor);
     MnuViewAdverColor = colorMenu("MnuViewAdverColor", QStringLiteral("Цвет соперника"), "MnuViewAdverColor1",
-                                  MnuViewAdverColor1, 1, &FormMain::MnuViewAdverColor1_Click);
+                                  MnuViewAdverColor1, 1, &FormMain::ChooseAdverColor);
 
     MnuHelp = bar->addMenu(QStringLiteral("Справка"));
     MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
     MnuHelpShow = MnuHelp->addAction(QStringLiteral("Вызов справки"));
     MnuHelpShow->setObjectName(QStringLiteral("MnuHelpShow"));
     MnuHelpShow->setShortcut(Qt::Key_F1);
-    connect(MnuHelpShow, &QAction::triggered, this, &FormMain::MnuHelpShow_Click);
+    connect(MnuHelpShow, &QAction::triggered, this, &FormMain::ShowHelp);
     MnuHelpAbout = MnuHelp->addAction(QStringLiteral("О программе..."));
     MnuHelpAbout->setObjectName(QStringLiteral("MnuHelpAbout"));
-    connect(MnuHelpAbout, &QAction::triggered, this, &FormMain::MnuHelpAbout_Click);
+    connect(MnuHelpAbout, &QAction::triggered, this, &FormMain::ShowAbout);
 }
 
 void FormMain::BuildControls()
@@ -308,15 +308,15 @@ void FormMain::BuildFrames()
     // Built whole before a handler is connected: no handler may meet half of them.
     frames = std::make_unique<GameFrames>(client);
     GameFrames& f = *frames;
-    connect(f.numberEntry, &NumberEntryFrame::NumberEdited, this, &FormMain::TextGameNew_Change);
-    connect(f.numberEntry, &NumberEntryFrame::StartPressed, this, &FormMain::CommandGameNew_Click);
-    connect(f.guess, &GuessFrame::GuessEntered, this, &FormMain::CommandSet_Click);
-    connect(f.setUp, &SetUpFrame::ConnectPressed, this, &FormMain::CommandConnection_Click);
+    connect(f.numberEntry, &NumberEntryFrame::NumberEdited, this, &FormMain::HintNumberLength);
+    connect(f.numberEntry, &NumberEntryFrame::StartPressed, this, &FormMain::StartWithOwnNumber);
+    connect(f.guess, &GuessFrame::GuessEntered, this, &FormMain::EnterGuess);
+    connect(f.setUp, &SetUpFrame::ConnectPressed, this, &FormMain::Connect);
     f.chat->Follow(net->Chat());
-    connect(f.chat, &ChatPanel::OwnFocusGained, this, &FormMain::TextMessageFromMe_GotFocus);
-    connect(f.chat, &ChatPanel::OwnFocusLost, this, &FormMain::TextMessageFromMe_LostFocus);
+    connect(f.chat, &ChatPanel::OwnFocusGained, this, &FormMain::ChatFocusGained);
+    connect(f.chat, &ChatPanel::OwnFocusLost, this, &FormMain::ChatFocusLost);
     // Also when code selects one, as applying the settings does.
-    connect(f.setUp, &SetUpFrame::RoleChosen, this, &FormMain::OptionServer_Click);
+    connect(f.setUp, &SetUpFrame::RoleChosen, this, &FormMain::ChooseRole);
     // Under the separators and the status line, where they stood when built first:
     // painting and the accessibility tree follow the order of the children.
     for (QGroupBox* frame : {f.FrameGameNew, f.FrameMe, f.FrameAdver, f.FrameNetParam, f.FrameChat})
@@ -325,7 +325,7 @@ void FormMain::BuildFrames()
 
     f.TextIPAdver->setText(frameSettings.TextIPAdver);
     f.TextLenOfNum->setText(frameSettings.TextLenOfNum);
-    // Selecting the client runs OptionServer_Click, which shows the client's fields;
+    // Selecting the client runs ChooseRole, which shows the client's fields;
     // nothing takes the focus, the frame being hidden.
     f.OptionServer[frameSettings.OptionServer ? 0 : 1]->setChecked(true);
     ShowColors();
@@ -465,19 +465,19 @@ void FormMain::UpdateRecord(const std::function<void(GameRecord&)>& change)
     SetStatus(record.WriteError());
 }
 
-void FormMain::MnuGameExit_Click()
+void FormMain::Quit()
 {
     close();
 }
 
-void FormMain::MnuGameLevel1_Click(int index)
+void FormMain::ChooseComputer(int index)
 {
     // A game under way keeps its computer; the next one gets this one.
     session.Computer().SetCompStrength(CompStrength(index));
     UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
 }
 
-void FormMain::MnuGameRecord_Click()
+void FormMain::ShowRecord()
 {
     FormRecord dialog(record, [this] {
         return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
@@ -560,17 +560,17 @@ void FormMain::ApplyColors()
 {
     const GameData& game = session.Data();
     if (game.ValColorMe >= 0 && game.ValColorMe <= 5)
-        MnuViewMeColor1_Click(game.ValColorMe);
+        ChooseOwnColor(game.ValColorMe);
     if (game.ValColorAdver >= 0 && game.ValColorAdver <= 5)
-        MnuViewAdverColor1_Click(game.ValColorAdver);
+        ChooseAdverColor(game.ValColorAdver);
 }
 
-void FormMain::MnuViewMeColor1_Click(int index)
+void FormMain::ChooseOwnColor(int index)
 {
     ChooseColor(session.Data().ValColorMe, MnuViewMeColor1, colorMe, index);
 }
 
-void FormMain::MnuViewAdverColor1_Click(int index)
+void FormMain::ChooseAdverColor(int index)
 {
     ChooseColor(session.Data().ValColorAdver, MnuViewAdverColor1, colorAdver, index);
 }
@@ -603,7 +603,7 @@ void FormMain::ShowColors()
         SetTextColor(box, adver);
 }
 
-void FormMain::MnuViewSort1_Click(int index)
+void FormMain::SortLogs(int index)
 {
     MnuViewSort1[0]->setChecked(index == 0);
     MnuViewSort1[1]->setChecked(index != 0);
@@ -629,14 +629,14 @@ void FormMain::MnuViewSort1_Click(int index)
 
 // ---- Help ----
 
-void FormMain::MnuHelpShow_Click()
+void FormMain::ShowHelp()
 {
     const QString message = help.Show(session.Data().AppHelpFile, id.Dir);
     if (!message.isEmpty())
         MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-void FormMain::MnuHelpAbout_Click()
+void FormMain::ShowAbout()
 {
     FormAbout about(id, windowIcon(), *shell, this);
     about.setFont(font());
@@ -645,12 +645,12 @@ void FormMain::MnuHelpAbout_Click()
 
 // ---- Starting a game ----
 
-void FormMain::MnuGame_Click()
+void FormMain::UpdateGameMenu()
 {
     MnuGameNewNet->setEnabled(NetworkPresent());
 }
 
-void FormMain::MnuGameNewComp_Click()
+void FormMain::StartComputerGame()
 {
     if (session.GameUnderWay() && !session.EnteringOwnNumber() && !ConfirmGiveUp())
         return;
@@ -658,7 +658,7 @@ void FormMain::MnuGameNewComp_Click()
     AnnounceFrame(this, Frames().FrameGameNew);
 }
 
-void FormMain::CommandGameNew_Click()
+void FormMain::StartWithOwnNumber()
 {
     GameFrames& f = Frames();
     const QString t = f.TextGameNew->text();
@@ -667,7 +667,7 @@ void FormMain::CommandGameNew_Click()
         FocusIfVisible(f.TextGameNew);
 }
 
-void FormMain::TextGameNew_Change()
+void FormMain::HintNumberLength()
 {
     const int n = int(Frames().TextGameNew->text().size());
     if (n == 0)
@@ -743,17 +743,17 @@ void FormMain::ShowPhase(Phase phase)
     }
 }
 
-void FormMain::CommandSet_Click(const QString& guess)
+void FormMain::EnterGuess(const QString& guess)
 {
     if (session.SubmitGuess(guess))
         FocusIfVisible(Frames().TextSetNum);
 }
 
 // ---- Network play ----
-// The set-up, the roles and the chat go to NetPlay; the controls it touches follow.
+// The set-up, the turns and the chat are NetPlay's; the window passes on what the user does.
 
 // The role's pair of box and label shows, the other hides; the role's box takes the focus.
-void FormMain::OptionServer_Click(int index)
+void FormMain::ChooseRole(int index)
 {
     const bool server = index == 0;
     session.SetClient(!server);
@@ -762,24 +762,24 @@ void FormMain::OptionServer_Click(int index)
 }
 
 // Enter in the chat box is a line break.
-void FormMain::TextMessageFromMe_GotFocus()
+void FormMain::ChatFocusGained()
 {
     SetDefaultButton(nullptr);
 }
 
-void FormMain::TextMessageFromMe_LostFocus()
+void FormMain::ChatFocusLost()
 {
     SetDefaultButton(Frames().CommandSet);
 }
 
-void FormMain::MnuGameNewNet_Click()
+void FormMain::StartNetworkGame()
 {
     net->SetUp().OpenNetworkGame();
     if (session.CurrentPhase() == Phase::NetSetUp)
         AnnounceFrame(this, Frames().FrameNetParam);
 }
 
-void FormMain::CommandConnection_Click()
+void FormMain::Connect()
 {
     const QString host = Frames().TextIPAdver->text();
     net->SetUp().Connect(Frames().TextLenOfNum->text(), host, serverList ? serverList->PickedPort(host) : 0);

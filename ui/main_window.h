@@ -100,27 +100,30 @@ private:
     // A lost write of the record is said once, as a lost settings write is.
     void UpdateRecord(const std::function<void(GameRecord&)>& change);
 
-    void MnuGame_Click();
-    void MnuGameNewComp_Click();
-    void MnuGameExit_Click();
-    void MnuGameLevel1_Click(int index);
-    void MnuGameRecord_Click();
-    void MnuViewSort1_Click(int index);
-    void MnuViewMeColor1_Click(int index);
-    void MnuViewAdverColor1_Click(int index);
-    void MnuHelpShow_Click();
-    void MnuHelpAbout_Click();
-    void CommandGameNew_Click();
-    void CommandSet_Click(const QString& guess);
-    void TextGameNew_Change();
-    void OptionServer_Click(int index);
-    void TextMessageFromMe_GotFocus();
-    void TextMessageFromMe_LostFocus();
-
-    // Network play: the menu, the buttons and the chat go to NetPlay, which takes the
+    // What the user does, passed on. "Игра" is looked at anew each time it opens.
+    void UpdateGameMenu();
+    void StartComputerGame();
+    void Quit();
+    void ChooseComputer(int index);
+    void ShowRecord();
+    void SortLogs(int index);
+    void ChooseOwnColor(int index);
+    void ChooseAdverColor(int index);
+    void ShowHelp();
+    void ShowAbout();
+    // "Начать игру" with what the number box holds.
+    void StartWithOwnNumber();
+    void EnterGuess(const QString& guess);
+    // The status line names the length of the number as it is typed.
+    void HintNumberLength();
+    void ChooseRole(int index);
+    // Enter in the chat box is a line break: no default button meanwhile.
+    void ChatFocusGained();
+    void ChatFocusLost();
+    // Network play: the set-up, the turns and the chat are NetPlay's, which takes the
     // socket's events itself.
-    void MnuGameNewNet_Click();
-    void CommandConnection_Click();
+    void StartNetworkGame();
+    void Connect();
     // The session's phase: its frames, width, caption, default button and focus.
     void ShowPhase(Phase phase);
     // What the game session, the chat and the network set-up say, shown.
