@@ -190,12 +190,12 @@ std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
     if (!meFound && !adverFound)
         return std::nullopt;
 
-    const bool computer = opponent == Opponent::Computer;
+    const bool againstComputer = opponent == Opponent::Computer;
     const QString nl = QStringLiteral("\r\n");
-    const QString iFound = (computer ? QStringLiteral("Вы разгадали число компьютера ")
+    const QString iFound = (againstComputer ? QStringLiteral("Вы разгадали число компьютера ")
                                      : QStringLiteral("Вы разгадали число соперника "))
         + g.NumAdver;
-    const QString adverFoundText = (computer ? QStringLiteral("Компьютер разгадал Ваше число ")
+    const QString adverFoundText = (againstComputer ? QStringLiteral("Компьютер разгадал Ваше число ")
                                              : QStringLiteral("Соперник разгадал Ваше число "))
         + ownNumber;
 
@@ -213,7 +213,7 @@ std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
     }
 
     // Counted before the box opens: the record survives whatever happens while it is open.
-    if (computer)
+    if (againstComputer)
         TellComputerGame(meFound && adverFound ? ComputerGameEvent::Drawn
                          : meFound             ? ComputerGameEvent::Won
                                                : ComputerGameEvent::Lost);
