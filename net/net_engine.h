@@ -47,7 +47,7 @@ enum class SocketConnectFailure { Refused, HostNotFound, Unreachable, NoAnswer }
 // back, so memory stays bounded whatever it sends.
 constexpr qint64 SocketReadBufferBytes = 256 * 1024;
 
-// What the TCP engine tells its owner; called on the GUI thread, as the signals were.
+// What the TCP engine tells its owner, always on the GUI thread.
 class SocketEvents {
 public:
     virtual void OnConnectionRequest(qint32 requestId) = 0;

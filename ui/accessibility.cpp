@@ -114,7 +114,7 @@ private:
 // Only the selected button of the pair is a Tab stop, wherever code or the user moved the
 // selection, and the pair stands at one place in the Tab order; the arrow keys move
 // within it, as Qt does for exclusive buttons. Qt moves the Tab stop itself only once a
-// button has had the focus, so a role selected by the settings left Tab on the other one.
+// button has had the focus, so a role selected by the settings would leave Tab on the other one.
 void OneTabStop(QRadioButton* first, QRadioButton* second)
 {
     QWidget::setTabOrder(first, second);

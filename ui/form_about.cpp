@@ -17,7 +17,7 @@
 
 namespace {
 
-// The dialog was drawn for MS Sans Serif; where that family is missing Qt falls back
+// The dialog's places are measured in MS Sans Serif; where that family is missing Qt falls back
 // to another, usually wider, so each label grows to its text instead of clipping it.
 enum class Fit { Grow, SizeToText, WrapToWidth };
 

@@ -8,7 +8,7 @@ namespace {
 
 QString ResolveLayoutFamily()
 {
-    // Asked family by family: listing every installed family cost about 3 ms of each start.
+    // Asked family by family: listing every installed family costs about 3 ms of each start.
     // Debian's URW fonts give Nimbus Sans both as OpenType (foundry UKWN) and as Type 1
     // (foundry urw); Qt takes the Type 1 face unless told the foundry, and it loads in
     // three times the time.

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// The family the windows were drawn for, MS Sans Serif, or the first installed one of
+// The family the windows' places are measured in, MS Sans Serif, or the first installed one of
 // its look-alikes of similar width, else the application's default family. Resolved
 // once against the installed families: a font asked for by a single existing family
 // needs no fallback search when it is first used.

@@ -127,7 +127,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     });
 
 #if QT_CONFIG(sessionmanager)
-    // Qt 6 no longer closes the windows when the session ends (log-off, shutdown), so the
+    // Qt 6 does not close the windows when the session ends (log-off, shutdown), so the
     // question and the settings would be skipped.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

@@ -373,8 +373,8 @@ QString MultiLineTextBox::Fitting(const QString& text) const
     return ToWidget(crlf.left(cut));
 }
 
-// A hidden box is not laid out, so a text received while its frame was hidden showed its
-// start: the caret is made visible when the box is.
+// A hidden box is not laid out, so a text received while its frame is hidden would show
+// its start: the caret is made visible when the box is.
 void MultiLineTextBox::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);

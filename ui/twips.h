@@ -12,7 +12,7 @@ constexpr int TwipsPerPixel = 15;
 
 constexpr int Px(int twips)
 {
-    // Round half away from zero, as the layouts were drawn on a pixel grid.
+    // Round half away from zero: the layouts' places lie on a pixel grid.
     return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
                       : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }

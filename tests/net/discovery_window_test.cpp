@@ -186,7 +186,7 @@ void DiscoveryWindowTest::pickFillsAddressAndPort()
     QVERIFY(!typed.hasPendingConnections());
     QVERIFY(!client.fake.watching);
 
-    // An address typed by hand goes to LocalPortNum as before, even the same one.
+    // An address typed by hand goes to LocalPortNum, even the one a server announced.
     client.SetUp();
     client.ClearAddress();
     QTest::keyClicks(client.Address(), u"127.0.0.1"_qs);

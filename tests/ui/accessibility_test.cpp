@@ -351,7 +351,7 @@ void AccessibilityTest::statusBarHoldsBothParts()
     QVERIFY(r.contains(QAccessible::queryAccessibleInterface(counter)->rect()));
 }
 
-// The score of each exchange is inserted into both logs, as before, and spoken by a
+// The score of each exchange is inserted into both logs and spoken by a
 // notification while the focus stays in the guess box.
 void AccessibilityTest::guessIsInsertedAndSpoken()
 {
