@@ -4,7 +4,7 @@
 // doing the same count of scorings in the same run.
 
 #include "rules/game_session.h"
-#include "tests/rules/fake_game_window.h"
+#include "tests/rules/session_view.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ RulesRun playEveryNumber(const QStringList& numbers)
     RulesRun run;
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     window.SortLatestOnTop = false;
     QElapsedTimer timer;
     timer.start();

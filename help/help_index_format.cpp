@@ -29,7 +29,7 @@ quint32 Count(const QByteArray& b, qsizetype& at)
 
 class BitReader {
 public:
-    BitReader(const QByteArray& b, qsizetype at, qsizetype end) : bytes(b), at(at), end(std::min(end, b.size())) {}
+    BitReader(const QByteArray& b, qsizetype from, qsizetype until) : bytes(b), at(from), end(std::min(until, b.size())) {}
     int Bit()
     {
         if (used == 8) {

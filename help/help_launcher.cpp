@@ -44,7 +44,10 @@ QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& s
     return QString();
 }
 
-HelpCommand::HelpCommand(QWidget* owner, std::function<Shell&()> shell) : owner(owner), shell(std::move(shell)) {}
+HelpCommand::HelpCommand(QWidget* ownerWidget, std::function<Shell&()> shellOf)
+    : owner(ownerWidget), shell(std::move(shellOf))
+{
+}
 
 // HelpWindow exists only where the program shows the help itself: on Windows it is not
 // even declared in full, and the system's viewer has the help.

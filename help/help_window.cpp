@@ -53,7 +53,7 @@ bool IsPage(const QString& path)
 
 }  // namespace
 
-HelpBrowser::HelpBrowser(Loader loader, QWidget* parent) : QTextBrowser(parent), loader(std::move(loader)) {}
+HelpBrowser::HelpBrowser(Loader pageLoader, QWidget* parent) : QTextBrowser(parent), loader(std::move(pageLoader)) {}
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
@@ -69,8 +69,8 @@ bool HelpBrowser::focusNextPrevChild(bool next)
     return onLink;
 }
 
-HelpWindow::HelpWindow(Opener openOutside, QWidget* parent)
-    : QWidget(parent, Qt::Window), openOutside(std::move(openOutside))
+HelpWindow::HelpWindow(Opener opener, QWidget* parent)
+    : QWidget(parent, Qt::Window), openOutside(std::move(opener))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -332,9 +332,9 @@ bool HelpWindow::Load(ChmArchive&& reading)
             auto known = titles.find(PathOf(url));
             if (known == titles.end())
                 known = titles.insert(PathOf(url), PageTitle(PageHtml(PathOf(url))));
-            const QString& title = *known;
+            const QString& pageTitle = *known;
             auto* page = new QTreeWidgetItem(item);
-            page->setText(0, title.isEmpty() ? local : title);
+            page->setText(0, pageTitle.isEmpty() ? local : pageTitle);
             page->setData(0, UrlRole, url);
         }
         index->setRootIsDecorated(true);

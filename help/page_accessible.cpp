@@ -81,8 +81,8 @@ class LinkAccessible : public QAccessibleInterface,
                        public QAccessibleActionInterface,
                        public QAccessibleHyperlinkInterface {
 public:
-    LinkAccessible(QTextBrowser* page, PageLink link)
-        : page(page), doc(page->document()), revision(doc->revision()), link(std::move(link))
+    LinkAccessible(QTextBrowser* browser, PageLink pageLink)
+        : page(browser), doc(browser->document()), revision(doc->revision()), link(std::move(pageLink))
     {
     }
 

@@ -39,7 +39,7 @@ public:
     const QString& Pool() const { return digits; }          // the ordinary computer's untried digits
     const QString& LastMove() const { return lastMove; }    // empty before its first guess
 
-    void OwnNumberHidden(const QString& number, qint16 length) override { CompNewGame(number.trimmed(), length); }
+    void OwnNumberHidden(const QString& number, qint16 numberLength) override { CompNewGame(number.trimmed(), numberLength); }
     void GuessMade(const QString&) override {}
     void GuessLogged() override { emit Moved(CompMove()); }
 

@@ -56,9 +56,9 @@ std::uint64_t SeedOf(const std::vector<StrongOpponent::Clue>& clues, int length)
 // The numbers that meet every answer, built from the first place on.
 class Search {
 public:
-    Search(int length, const std::vector<StrongOpponent::Clue>& clues)
-        : n(length), clues(clues), placedAt(std::size_t(length + 1) * clues.size()),
-          commonAt(std::size_t(length + 1) * clues.size())
+    Search(int length, const std::vector<StrongOpponent::Clue>& known)
+        : n(length), clues(known), placedAt(std::size_t(length + 1) * known.size()),
+          commonAt(std::size_t(length + 1) * known.size())
     {
     }
 

@@ -14,7 +14,7 @@ constexpr qint64 MaxRecordBytes = qint64(64) * 1024;
 
 } // namespace
 
-GameRecordFile::GameRecordFile(const SettingsFile& settings) : settings(settings) {}
+GameRecordFile::GameRecordFile(const SettingsFile& settingsFile) : settings(settingsFile) {}
 
 QString GameRecordFile::Path() const
 {

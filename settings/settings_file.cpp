@@ -47,10 +47,10 @@ bool IsSettingsFile(const QString& path)
 
 } // namespace
 
-SettingsFile::SettingsFile(const AppIdentity& identity, const QString& fallbackDir)
+SettingsFile::SettingsFile(const AppIdentity& identity, const QString& fallback)
     : id(identity),
-      fallbackDir(fallbackDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                                        : fallbackDir)
+      fallbackDir(fallback.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                                     : fallback)
 {
 }
 

@@ -81,7 +81,7 @@ void ApplyKey(QStringView key, QStringView value, SettingsRecord& r)
 // an editor of another system still reads.
 class LineReader {
 public:
-    explicit LineReader(QStringView text) : text(text) {}
+    explicit LineReader(QStringView all) : text(all) {}
 
     bool Next(QStringView& line)
     {

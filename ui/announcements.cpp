@@ -22,9 +22,9 @@ QString Spoken(QString text)
 
 } // namespace
 
-Announcements::Announcements(StatusLine& line, MultiLineTextBox& fromMe, MultiLineTextBox& fromAdver,
-                             MultiLineTextBox& chatFromAdver, const QLabel& chatLabel, QObject* parent)
-    : QObject(parent), line(line), chat(chatFromAdver), chatLabel(chatLabel)
+Announcements::Announcements(StatusLine& statusLine, MultiLineTextBox& fromMe, MultiLineTextBox& fromAdver,
+                             MultiLineTextBox& chatFromAdver, const QLabel& chatCaption, QObject* parent)
+    : QObject(parent), line(statusLine), chat(chatFromAdver), chatLabel(chatCaption)
 {
     WatchLog(fromMe);
     WatchLog(fromAdver);

@@ -89,14 +89,14 @@ QString VersionLine(const AppIdentity& identity)
            QString::number(identity.Minor) + QLatin1Char('.') + QString::number(identity.Revision);
 }
 
-FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, QWidget* parent)
-    : FormAbout(identity, icon, shell, parent, TotalPhysicalMemory)
+FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& desktop, QWidget* parent)
+    : FormAbout(identity, icon, desktop, parent, TotalPhysicalMemory)
 {
 }
 
-FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& shell, QWidget* parent,
+FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& desktop, QWidget* parent,
                      MemoryQuery totalPhysicalMemory)
-    : QDialog(parent), shell(shell), memoryQuery(std::move(totalPhysicalMemory))
+    : QDialog(parent), shell(desktop), memoryQuery(std::move(totalPhysicalMemory))
 {
     setObjectName(QStringLiteral("FormAbout"));
     // A fixed dialog with a title bar only: no system menu, no close, minimise or maximise box.

@@ -21,8 +21,8 @@ QString OpponentName(int opponent)
     return opponent == 1 ? QStringLiteral("Сильный") : QStringLiteral("Обычный");
 }
 
-FormRecord::FormRecord(GameRecordFile& file, std::function<bool()> confirmClear, QWidget* parent)
-    : QDialog(parent), file(file), confirmClear(std::move(confirmClear))
+FormRecord::FormRecord(GameRecordFile& recordFile, std::function<bool()> askClear, QWidget* parent)
+    : QDialog(parent), file(recordFile), confirmClear(std::move(askClear))
 {
     setObjectName(QStringLiteral("FormRecord"));
     setWindowTitle(QStringLiteral("Статистика - ") + AppTitle());

@@ -178,9 +178,9 @@ void FormMain::SetDiscovery(Discovery* mechanism)
         serverList->SetDiscovery(mechanism);
 }
 
-MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon)
+MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons shown, MsgIcon icon)
 {
-    const MsgRequest request{text, buttons, icon};
+    const MsgRequest request{text, shown, icon};
     if (msgHandler)
         return msgHandler(request);
     return ShowMsgBox(this, request);
@@ -373,7 +373,7 @@ void FormMain::Load()
         case ComputerGameEvent::Drawn: event = RecordEvent::Drawn; break;
         case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
         }
-        UpdateRecord([&](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
+        UpdateRecord([&](GameRecord& games) { CountGame(games.Line(e.length, int(e.strength)), event, e.moves); });
     });
 
     ApplyColors();
@@ -447,9 +447,9 @@ SettingsRecord FormMain::SettingsNow()
     return r;
 }
 
-void FormMain::WriteSettingsFile(const SettingsRecord& record)
+void FormMain::WriteSettingsFile(const SettingsRecord& written)
 {
-    if (settings.WriteSettings(record) || settingsLossSaid)
+    if (settings.WriteSettings(written) || settingsLossSaid)
         return;
     settingsLossSaid = true;
     std::fprintf(stderr, "%s\n", qUtf8Printable(settings.WriteError()));

@@ -16,8 +16,8 @@ constexpr int CounterWidth = 1035;         // twips
 
 } // namespace
 
-WindowSizing::WindowSizing(QMainWindow& window, QWidget& client, QLabel& status, QLabel& counter)
-    : window(window), client(client), status(status), counter(counter)
+WindowSizing::WindowSizing(QMainWindow& form, QWidget& clientArea, QLabel& statusLabel, QLabel& counterLabel)
+    : window(form), client(clientArea), status(statusLabel), counter(counterLabel)
 {
 }
 

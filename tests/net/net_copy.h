@@ -6,7 +6,7 @@
 // it too.
 
 #include "net/net_play.h"
-#include "tests/net/fake_net_window.h"
+#include "tests/net/net_view.h"
 
 // The real connection, with a record of every message it writes.
 class RecordingLink : public PeerLink {
@@ -24,7 +24,7 @@ private:
     QStringList& sent;
 };
 
-template <class Window = FakeNetWindow>
+template <class Window = NetView>
 struct NetCopy {
     GameSession session;
     GameData& g = session.Data();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "replayed_picks.h"
 #include "rules/game_session.h"
 #include "rules/scoring.h"
@@ -21,7 +21,7 @@ void ComputerOpponentTest::newGameDrawsNumberAndResetsPool()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = 3;
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     // A game played a move: its pool and its last guess are the old game's.
     computer.CompNewGame(QStringLiteral("447"), 3);
@@ -40,7 +40,7 @@ void ComputerOpponentTest::newGameWithRealDraws()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = 8;
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     QSet<QString> numbers;
     for (int i = 0; i < 20; ++i) {
@@ -84,7 +84,7 @@ void ComputerOpponentTest::workedExamples()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = static_cast<qint16>(own.size());
-    FakeGameWindow window(session);
+    SessionView window(session);
     session.HideOwnNumber(own);
     ComputerOpponent& computer = session.Computer();
     computer.CompNewGame(own, game.LenOfNum);
@@ -110,7 +110,7 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
 {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     int games = 0;
     for (qint16 n = 1; n <= 4; ++n) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "fake_link.h"
 #include "net/network_opponent.h"
 #include "replayed_picks.h"
@@ -14,7 +14,7 @@ namespace {
 struct Table {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window{session};
+    SessionView window{session};
     FakeLink link{window};
     NetworkOpponent peer{link, session};
 
@@ -345,7 +345,7 @@ QTEST_GUILESS_MAIN(GameSessionTest)
 void GameSessionTest::phasesOfAComputerGame()
 {
     GameSession session;
-    FakeGameWindow window(session);
+    SessionView window(session);
     QList<Phase> phases;
     connect(&session, &GameSession::PhaseChanged, &window, [&](Phase phase) { phases << phase; });
     QCOMPARE(session.CurrentPhase(), Phase::Idle);

@@ -9,7 +9,7 @@
 #include "rules/game_session.h"
 #include "rules/scoring.h"
 #include "rules/strong_opponent.h"
-#include "tests/rules/fake_game_window.h"
+#include "tests/rules/session_view.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -81,7 +81,7 @@ inline QStringList EveryNumber(int length)
 // find the computer's number, so it runs until the computer has found own (40 guesses at
 // most). exchange, where given, makes each of the player's guesses (it calls SubmitGuess),
 // so a bench can time them. Returns the computer's guesses.
-inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, const QString& own,
+inline QStringList PlayUntilFound(GameSession& session, SessionView& window, const QString& own,
                                   const std::function<void()>& exchange = {})
 {
     GameData& game = session.Data();
@@ -110,7 +110,7 @@ inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, 
 struct StrongTable {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window{session};
+    SessionView window{session};
     StrongTable()
     {
         window.SortLatestOnTop = false;

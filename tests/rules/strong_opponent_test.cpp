@@ -2,7 +2,7 @@
 // The strong computer opponent: its scoring agrees with ScoreMove, every guess could be
 // the player's number, and it finds every 4-digit number in few guesses; through
 // GameRules it plays whole games and tells the record what happened.
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "replayed_picks.h"
 #include "rules/game_session.h"
 #include "rules/scoring.h"
@@ -123,7 +123,7 @@ void StrongOpponentTest::strengthCountsFromTheNextGame()
 {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     session.HideOwnNumber(QStringLiteral("4321"));
     ComputerOpponent& computer = session.Computer();
     game.LenOfNum = 4;
@@ -167,7 +167,7 @@ void StrongOpponentTest::recordHearsStartAndEnd()
     QFETCH(QStringList, heard);
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     QStringList told;
     QObject::connect(&session, &GameSession::ComputerGame, [&](const ComputerGameEvent& e) {

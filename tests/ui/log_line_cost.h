@@ -39,7 +39,7 @@ inline qint64 ProcessCpuNs()
 // "painted since it changed" is one comparison.
 class PaintCount : public QObject {
 public:
-    explicit PaintCount(QPlainTextEdit* box) : box(box)
+    explicit PaintCount(QPlainTextEdit* counted) : box(counted)
     {
         box->viewport()->installEventFilter(this);
         QObject::connect(box->document(), &QTextDocument::contentsChange, this, [this] { atChange = paints; });

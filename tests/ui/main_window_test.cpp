@@ -59,7 +59,7 @@ const QColor Blue(0, 0, 255);
 // A desktop theme whose keys that press a button include Return and Enter, as GNOME's does.
 class ReturnPressesButtons : public QPlatformTheme {
 public:
-    explicit ReturnPressesButtons(QPlatformTheme* desktop) : desktop(desktop) {}
+    explicit ReturnPressesButtons(QPlatformTheme* desktopTheme) : desktop(desktopTheme) {}
     QVariant themeHint(ThemeHint hint) const override
     {
         if (hint == ButtonPressKeys)

@@ -7,7 +7,7 @@
 
 #include "net/net_play.h"
 #include "net/wire_codec.h"
-#include "tests/net/fake_net_window.h"
+#include "tests/net/net_view.h"
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     GameSession session;
     GameData& g = session.Data();
-    FakeNetWindow w(session);
+    NetView w(session);
     PeerLink link;
     NetPlay net(session, link, [&w] { return w.AskGiveUp(); });
     w.Attach(net);

@@ -6,7 +6,7 @@
 // Attached to a NetPlay, it shows the set-up and the chat as the window does.
 
 #include "net/net_play.h"
-#include "tests/rules/fake_game_window.h"
+#include "tests/rules/session_view.h"
 
 #include <QMap>
 #include <algorithm>
@@ -19,14 +19,14 @@ enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, F
 // focus, so that Enter there is a line break.
 enum class DefaultCommand { None, CommandConnection, CommandGameNew, CommandSet };
 
-class FakeNetWindow : public FakeGameWindow {
+class NetView : public SessionView {
 public:
-    explicit FakeNetWindow(GameSession& session) : FakeGameWindow(session), s(session)
+    explicit NetView(GameSession& session) : SessionView(session), s(session)
     {
         BoxOpenMs = 20;
         // As the window does, before network play is wired: a phase shows before the turns
         // of its game are settled.
-        connect(&s, &GameSession::PhaseChanged, this, &FakeNetWindow::ShowPhase);
+        connect(&s, &GameSession::PhaseChanged, this, &NetView::ShowPhase);
     }
 
     void Attach(NetPlay& net)
@@ -44,7 +44,7 @@ public:
 
         NetSetUp& setUp = net.SetUp();
         connect(&setUp, &NetSetUp::OwnAddressShown, this, [this](const QString& ownAddress) { TextIPMe = ownAddress; });
-        connect(&setUp, &NetSetUp::BoxRefused, this, &FakeNetWindow::FocusBox);
+        connect(&setUp, &NetSetUp::BoxRefused, this, &NetView::FocusBox);
     }
 
     // The phases as the window shows them.

@@ -42,17 +42,17 @@ struct FakeControls {
     bool operator==(const FakeControls&) const = default;
 };
 
-class FakeGameWindow : public QObject, public FakeControls {
+class SessionView : public QObject, public FakeControls {
 public:
     // Runs inside the box, while it is open.
     std::function<void(const QString&)> OnMessage;
     // How long each box stays open, its nested event loop running as a real modal box's does.
     int BoxOpenMs = 0;
 
-    explicit FakeGameWindow(GameSession& session) : s(session)
+    explicit SessionView(GameSession& session) : s(session)
     {
-        connect(&s, &GameSession::StatusChanged, this, &FakeGameWindow::ShowStatus);
-        connect(&s, &GameSession::HintChanged, this, &FakeGameWindow::ShowStatus);
+        connect(&s, &GameSession::StatusChanged, this, &SessionView::ShowStatus);
+        connect(&s, &GameSession::HintChanged, this, &SessionView::ShowStatus);
         connect(&s, &GameSession::MoveCounterChanged, this, [this](const QString& text) { MoveCounter = text; });
         connect(&s, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
             QString& text = box == LogBox::FromMe ? TextFromMe : TextFromAdver;
