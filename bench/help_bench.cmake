@@ -9,3 +9,10 @@ if(TARGET tsifrolov-help AND TARGET tsif_help)
     add_dependencies(help_bench help_probe tsifrolov-help tsif_help)
     tsif_add_benchmark(help_bench)
 endif()
+
+# Hostile help pages against a plain one: GUI time and peak memory, each in a fresh process.
+if(TARGET tsifrolov-help)
+    add_executable(help_pages_bench help_pages_bench.cpp)
+    target_link_libraries(help_pages_bench PRIVATE tsif_help_view)
+    tsif_add_benchmark(help_pages_bench)
+endif()

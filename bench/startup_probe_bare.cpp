@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     QMenu* game = window.menuBar()->addMenu(QStringLiteral("Игра"));
     game->addAction(QStringLiteral("Игра с компьютером"))->setShortcut(Qt::Key_F2);
     game->addAction(QStringLiteral("Игра по сети"))->setShortcut(Qt::Key_F3);
-    AddChoice(game->addMenu(QStringLiteral("Соперник")), {QStringLiteral("Обычный"), QStringLiteral("Сильный")});
+    AddChoice(game->addMenu(QStringLiteral("Соперник")), {QStringLiteral("Обычный"), QStringLiteral("Сильный"), QStringLiteral("Мастер")});
     game->addAction(QStringLiteral("Статистика..."));
     game->addSeparator();
     game->addAction(QStringLiteral("Выход"));

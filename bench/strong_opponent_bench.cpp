@@ -41,15 +41,15 @@ const char* MeasureName(StrongOpponent::Measure m)
     return "";
 }
 
-StrongGames EveryGame(int length, StrongOpponent::Measure measure, const QString& opening = QString())
+TreeGames EveryGame(int length, StrongOpponent::Measure measure, const QString& opening = QString())
 {
     StrongOpponent opponent;
     opponent.NewGame(length);
     opponent.SetMeasure(measure);
     if (!opening.isEmpty())
         opponent.SetOpening(opening);
-    StrongGames games;
-    PlayStrongGames(opponent, EveryNumber(length), 0, true, games);
+    TreeGames games;
+    PlayTreeGames(opponent, EveryNumber(length), 0, true, games);
     return games;
 }
 
@@ -157,14 +157,14 @@ int main(int argc, char** argv)
     std::printf("  every 4-digit number, by how a guess is judged (opening 0123):\n");
     for (const auto m : {StrongOpponent::Measure::ExpectedSize, StrongOpponent::Measure::WorstCase,
                          StrongOpponent::Measure::Entropy, StrongOpponent::Measure::MostParts}) {
-        const StrongGames g = EveryGame(4, m);
+        const TreeGames g = EveryGame(4, m);
         std::printf("    %-21s mean %.4f max %d |", MeasureName(m), g.Mean(), g.maxGuesses);
         PrintDistribution(g.byGuesses);
         ok = ok && g.inconsistent == 0;
     }
     std::printf("  every 4-digit number, by opening (entropy):\n");
     for (const char* opening : {"0000", "0001", "0011", "0012", "0123"}) {
-        const StrongGames g = EveryGame(4, StrongOpponent::Measure::Entropy, QString::fromLatin1(opening));
+        const TreeGames g = EveryGame(4, StrongOpponent::Measure::Entropy, QString::fromLatin1(opening));
         std::printf("    %s mean %.4f max %d |", opening, g.Mean(), g.maxGuesses);
         PrintDistribution(g.byGuesses);
     }
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     std::printf("  every number of 1 to 4 digits (the game's opponent):\n");
     qint64 slowestTree = 0;
     for (int n = 1; n <= 4; ++n) {
-        const StrongGames g = EveryGame(n, StrongOpponent::Measure::Entropy);
+        const TreeGames g = EveryGame(n, StrongOpponent::Measure::Entropy);
         std::printf("    N=%d: %d numbers, mean %.3f max %d |", n, g.numbers, g.Mean(), g.maxGuesses);
         PrintDistribution(g.byGuesses);
         slowestTree = std::max(slowestTree, g.slowestMoveNs);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <utility>
+#include <vector>
 
 QString ChmArchive::Reader()
 {
@@ -51,16 +52,17 @@ void ChmArchive::Stop()
 {
     if (out >= 0)
         ::close(std::exchange(out, -1));
-    // Ended or not, the reader is stopped now and reaped.
+    // Ended or not, the reader is stopped now and reaped, with any process it left in its
+    // group. Its pid is not free until it is reaped, so the group named is still its own.
     if (pid > 0) {
-        ::kill(pid, SIGKILL);
+        ::killpg(pid, SIGKILL);
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         pid = -1;
     }
 }
 
-void ChmArchive::Start(const QString& path)
+void ChmArchive::Start(const QString& path, const QByteArrayList& readerEnvironment)
 {
     Stop();
     open = false;
@@ -77,9 +79,19 @@ void ChmArchive::Start(const QString& path)
     const QByteArray program = QFile::encodeName(Reader());
     const QByteArray file = QFile::encodeName(path);
     char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()), nullptr};
-    char* envp[] = {nullptr};  // nothing of the game's environment steers the reader
+    // Nothing of the game's environment steers the reader.
+    std::vector<char*> envp;
+    for (const QByteArray& variable : readerEnvironment)
+        envp.push_back(const_cast<char*>(variable.constData()));
+    envp.push_back(nullptr);
+    // A process group of its own: the whole group is stopped with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp);
+    const int spawned = ::posix_spawn(&child, program.constData(), &actions, &attributes, argv, envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe[1]);
     if (spawned != 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
@@ -22,8 +23,9 @@ public:
     ChmArchive& operator=(ChmArchive&& other) noexcept;
 
     // Starts the reader on the file, so that the caller can go on (build a window) while
-    // it reads; Finish() then takes what it sends.
-    void Start(const QString& path);
+    // it reads; Finish() then takes what it sends. The reader gets no environment but
+    // readerEnvironment (for tests: a library loaded into it).
+    void Start(const QString& path, const QByteArrayList& readerEnvironment = {});
     // False when the reader could not start, or the file is no compiled help file.
     bool Finish();
     bool Open(const QString& path)

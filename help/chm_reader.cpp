@@ -3,8 +3,11 @@
 // (its ordinary files and its internal /# and /$ ones) to standard output in the form of
 // help/chm_stream_format.h. CHMLib trusts the file's fields (window sizes, reset
 // counts, block lengths, directory chains), and a damaged file crashes or hangs it; here
-// that costs only this process, which the game waits for with a time limit. No Qt and no privilege: the game starts it with an empty environment.
+// that costs only this process, which the game waits for with a time limit. No Qt and no
+// privilege: the game starts it with an empty environment in a process group of its own,
+// and CHMLib runs only inside the sandbox (help/reader_sandbox.h).
 #include "help/chm_stream_format.h"
+#include "help/reader_sandbox.h"
 
 #include <chm_lib.h>
 
@@ -16,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -118,11 +123,20 @@ int main(int argc, char** argv)
     Limit(RLIMIT_AS, rlim_t(1) << 30);
 #endif
 
+    // The file is opened here, by its own name, before the sandbox; a FIFO or a device
+    // in its place is no help file (and must not block the reader).
+    const int fd = ::openat(AT_FDCWD, argv[1], O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info{};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return 1;
+    HandOverFile(fd);
+    if (!EnterReaderSandbox())
+        return 3;
+
     Reader r;
-    r.file = chm_open(argv[1]);
+    r.file = chm_open(HandedOverFile);
     if (!r.file)
         return 1;
-    Limit(RLIMIT_NOFILE, 0);
     if (!WriteAll(ChmStream::Magic, sizeof ChmStream::Magic))
         return 1;
     // The header record first: it names the start page, the sitemaps and the code page.

@@ -3,12 +3,15 @@
 
 #include "base/app_identity.h"
 #include "help/page_accessible.h"
+#include "help/page_bounds.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,8 @@ namespace {
 
 const QString Scheme = QStringLiteral("chm");
 constexpr int UrlRole = Qt::UserRole;
+// A picture decodes to no more than this, so that none costs the game its memory.
+constexpr int MaxImageMegabytes = 32;
 
 // The path inside the file that a chm: URL names, without its fragment.
 QString PathOf(const QUrl& url)
@@ -384,16 +389,30 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
     const std::optional<QByteArray> bytes =
         target.scheme() == Scheme ? archive.Read(PathOf(target)) : std::nullopt;  // nothing from outside the file
     switch (type) {
-    case QTextDocument::HtmlResource:
+    case QTextDocument::HtmlResource: {
         if (!bytes)
             return QStringLiteral("<p>Страница %1 не найдена в файле справки.</p>").arg(PathOf(target).mid(1).toHtmlEscaped());
-        return DecodeHelpText(*bytes, codePage);
-    case QTextDocument::StyleSheetResource:
-        return bytes ? DecodeHelpText(*bytes, codePage) : QStringLiteral(" ");
+        // A page the text engine would take too long over, or die of, is not shown. Four
+        // bytes at most to a character in any encoding a page may have.
+        std::optional<QString> page;
+        if (bytes->size() <= 4 * PageBounds::MaxChars)
+            page = DecodeHelpText(*bytes, codePage);
+        return PageOrRefusal(page, PathOf(target).mid(1));
+    }
+    case QTextDocument::StyleSheetResource: {
+        // Each rule is matched against every element of the page.
+        const QString sheet = bytes ? DecodeHelpText(*bytes, codePage) : QString();
+        return sheet.isEmpty() || sheet.count(QLatin1Char('{')) > PageBounds::MaxSheetRules ? QStringLiteral(" ") : sheet;
+    }
     case QTextDocument::ImageResource: {
         QImage image;
-        if (bytes)
-            image.loadFromData(*bytes);
+        if (bytes) {
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            QImageReader reader(&buffer);
+            reader.setAllocationLimit(MaxImageMegabytes);
+            image = reader.read();
+        }
         // A null image counts as none: Qt's image handler would then load the name itself.
         if (image.isNull()) {
             image = QImage(1, 1, QImage::Format_ARGB32);

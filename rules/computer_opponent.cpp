@@ -16,20 +16,25 @@ void ComputerOpponent::CompNewGame(const QString& ownNumber, qint16 numberLength
     lastMove.clear();
     gameStrength = chosenStrength;
     strong.NewGame(length);
+    master.NewGame(length);
     emit NumberDrawn(number);
 }
 
 QString ComputerOpponent::CompMove()
 {
-    if (gameStrength == CompStrength::Strong) {
+    if (gameStrength != CompStrength::Ordinary) {
         // It learns the answer to its previous guess as the log shows it, and nothing more.
+        const bool isStrong = gameStrength == CompStrength::Strong;
         if (!lastMove.isEmpty()) {
             qint16 p = 0;
             qint16 m = 0;
             ScoreMove(own, lastMove, p, m);
-            strong.Answer(lastMove, p, m);
+            if (isStrong)
+                strong.Answer(lastMove, p, m);
+            else
+                master.Answer(lastMove, p, m);
         }
-        lastMove = strong.NextGuess();
+        lastMove = isStrong ? strong.NextGuess() : master.NextGuess();
         return lastMove;
     }
 

@@ -2,14 +2,17 @@
 #pragma once
 
 #include "rules/game_opponent.h"
+#include "rules/master_opponent.h"
 #include "rules/strong_opponent.h"
 
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
 
-// Which computer plays: the ordinary one of CompMove, or StrongOpponent.
-enum class CompStrength { Ordinary = 0, Strong = 1 };
+// Which computer plays: the ordinary one of CompMove, StrongOpponent or MasterOpponent.
+enum class CompStrength { Ordinary = 0, Strong = 1, Master = 2 };
+// How many there are: the menu, the record and the statistics have a row for each.
+constexpr int kCompStrengths = 3;
 
 // A game against the computer, as its record counts it: started by the player's first
 // guess, then won, drawn or lost (a game given up has started only).
@@ -52,6 +55,7 @@ private:
     CompStrength chosenStrength = CompStrength::Ordinary;
     CompStrength gameStrength = CompStrength::Ordinary;
     StrongOpponent strong;
+    MasterOpponent master;
     QString own;        // the player's number, which it scores its own guesses against
     qint16 length = 0;  // N
     QString digits;

@@ -1,36 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/consistent_numbers.h"
+
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
-#include <cstdint>
 #include <vector>
-
-// A number of the game as its digits and how often each digit occurs: enough to score
-// two numbers without touching a string.
-struct DigitCode {
-    std::array<std::uint8_t, 8> digit{};
-    std::array<std::uint8_t, 10> count{};
-
-    static DigitCode FromString(const QString& number);
-    QString ToString(int length) const;
-};
-
-// The score of guess against secret, as ScoreMove counts it for digit strings: placed by
-// position, placed + misplaced the digits both hold, with multiplicity.
-inline void FastScore(const DigitCode& secret, const DigitCode& guess, int length, int& placed, int& misplaced)
-{
-    int p = 0;
-    for (int i = 0; i < length; ++i)
-        p += secret.digit[i] == guess.digit[i];
-    int common = 0;
-    for (int d = 0; d < 10; ++d)
-        common += secret.count[d] < guess.count[d] ? secret.count[d] : guess.count[d];
-    placed = p;
-    misplaced = common - p;
-}
 
 // The strong computer opponent. Every guess is consistent with every answer so far (it
 // could be the player's number), and among such numbers it takes the one whose answer is
@@ -61,11 +37,12 @@ public:
     static QString Opening(int length);
     void SetOpening(const QString& opening) { openingOverride = opening; }
 
-    struct Clue {
-        DigitCode guess;
-        int placed = 0;
-        int common = 0;   // placed + misplaced
-    };
+    // The numbers the answers leave: all of them (complete), or a sample where too many do.
+    static std::vector<DigitCode> NumbersLeft(const std::vector<Clue>& clues, int length, AnswerSeededRandom& random,
+                                              bool& complete);
+    // The guess among remaining (not empty), as NextGuess makes it from NumbersLeft.
+    static QString ChooseAmong(const std::vector<DigitCode>& remaining, int length, AnswerSeededRandom& random,
+                               Measure measure = Measure::Entropy);
 
 private:
     QString FirstGuess() const;

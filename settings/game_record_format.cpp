@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 namespace {
@@ -73,7 +74,7 @@ QByteArray FormatGameRecord(const GameRecord& record)
 {
     QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n[Record]\r\n";
     for (int length = 1; length <= 8; ++length) {
-        for (int opponent = 0; opponent < 2; ++opponent) {
+        for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
             const RecordLine& r = record.Line(length, opponent);
             if (r == RecordLine())
                 continue;
@@ -85,26 +86,48 @@ QByteArray FormatGameRecord(const GameRecord& record)
     return text;
 }
 
-GameRecord ParseGameRecord(const QByteArray& bytes)
+GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole)
 {
     GameRecord record;
+    bool understood = true;
+    std::bitset<1 + 8 * kRecordOpponents> seen;   // Opponent, then the record lines
     const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
         const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
-            continue;   // section headers, empty lines
+        if (eq < 0) {
+            // Section headers, empty lines
+            understood = understood && (line.isEmpty() || line == "[Game]" || line == "[Record]");
+            continue;
+        }
         const QByteArray key = line.left(eq);
         const QByteArray value = line.mid(eq + 1);
+        // A key met again overwrites the first, which a rewrite would drop.
+        const auto first = [&](std::size_t slot) {
+            understood = understood && !seen.test(slot);
+            seen.set(slot);
+        };
         if (key == "Opponent") {
-            record.Opponent = value == "1" ? 1 : 0;
-        } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.'
-                   && (key[2] == '0' || key[2] == '1')) {
-            RecordLine& r = record.Line(key[0] - '0', key[2] - '0');
-            if (!ParseLine(value, r))
+            first(0);
+            const bool known = value.size() == 1 && value[0] >= '0' && value[0] < '0' + kRecordOpponents;
+            record.Opponent = known ? value[0] - '0' : 0;
+            understood = understood && known;
+        } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.' && key[2] >= '0'
+                   && key[2] < '0' + kRecordOpponents) {
+            const int length = key[0] - '0';
+            const int opponent = key[2] - '0';
+            first(std::size_t(1 + (length - 1) * kRecordOpponents + opponent));
+            RecordLine& r = record.Line(length, opponent);
+            if (!ParseLine(value, r)) {
                 r = RecordLine();
+                understood = false;
+            }
+        } else {
+            understood = false;
         }
     }
+    if (whole)
+        *whole = understood;
     return record;
 }

@@ -20,11 +20,14 @@ struct RecordLine {
     bool operator==(const RecordLine&) const = default;
 };
 
+// The computers a record tells apart: 0 ordinary, 1 strong, 2 master.
+constexpr int kRecordOpponents = 3;
+
 // What the game keeps of its own beside the settings file: the opponent chosen and the
-// record of games, per length 1..8 and opponent 0 (ordinary) or 1 (strong).
+// record of games, per length 1..8 and opponent.
 struct GameRecord {
     int Opponent = 0;
-    std::array<std::array<RecordLine, 2>, 8> Lines{};
+    std::array<std::array<RecordLine, kRecordOpponents>, 8> Lines{};
 
     RecordLine& Line(int length, int opponent) { return Lines[std::size_t(length - 1)][std::size_t(opponent)]; }
     const RecordLine& Line(int length, int opponent) const
@@ -48,5 +51,7 @@ void CountGame(RecordLine& line, RecordEvent event, int moves);
 // Lines for lengths without games are left out.
 QByteArray FormatGameRecord(const GameRecord& record);
 // What a text holds; anything that does not fit is left at its default: a bad opponent
-// line gives the ordinary opponent, a bad record line no games of its kind.
-GameRecord ParseGameRecord(const QByteArray& bytes);
+// line gives the ordinary opponent, a bad record line no games of its kind. *whole, when
+// given, says whether every line was understood, so that writing the record back loses
+// none of the text: only empty lines, the two headers and one line per key may stand.
+GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole = nullptr);

@@ -35,20 +35,6 @@ void TakeOver(int fd, const struct stat& old)
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is none); the rename
-// replaces that file and leaves the links as they are.
-QString LinkEnd(const QString& path)
-{
-    QString at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(at);
-        if (!info.isSymLink())
-            return at;
-        at = info.symLinkTarget();
-    }
-    return at;
-}
-
 QString Reason(const char* step, int err)
 {
     return QString::fromLatin1(step) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
@@ -74,10 +60,47 @@ bool WriteAll(int fd, const char* data, qsizetype size)
 
 } // namespace
 
+QString PlaceRefusal(const QString& path)
+{
+    // A link is checked first: a dangling one does not exist for QFileInfo.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("на его месте символическая ссылка");
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("на его месте папка");
+    if (!info.isFile())
+        return QStringLiteral("на его месте не обычный файл");
+    return QString();
+}
+
+QString WriteRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.isDir())
+        return QStringLiteral("нет папки для него");
+    if (!dir.isWritable())
+        return QStringLiteral("папка только для чтения");
+    if (const QString refusal = PlaceRefusal(path); !refusal.isEmpty())
+        return refusal;
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("файл только для чтения");
+    return QString();
+}
+
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // The rename below replaces a directory entry, never what a link points to; a link put
+    // in place after this check is replaced itself, its target untouched.
+    if (const QString refusal = PlaceRefusal(path); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
 #ifdef Q_OS_UNIX
-    const QByteArray target = QFile::encodeName(LinkEnd(path));
+    const QByteArray target = QFile::encodeName(path);
     QString why;
     int fd = -1;
     QByteArray temporary;
@@ -96,7 +119,7 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
         if (!ok)
             why = Reason("write", errno);
         struct stat old {};
-        if (ok && ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        if (ok && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
             TakeOver(fd, old);
         // A file system without sync support still had the bytes written.
         if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {

@@ -79,7 +79,27 @@ bool SettingsFile::UsesFallback() const
     if (!dir.isDir() || !dir.isWritable())
         return true;
     const QFileInfo file(Path());
+    // A link is refused where it stands and said so, not routed around.
+    if (file.isSymLink())
+        return false;
     return file.exists() && !(file.isFile() && file.isWritable());
+}
+
+QString SettingsFile::PlaceNotice() const
+{
+    const QFileInfo beside(Path());
+    if (id.Installed || !UsesFallback() || !(beside.exists() || beside.isSymLink()))
+        return QString();
+    const QString from = QDir::toNativeSeparators(Path());
+    const QString why = WriteRefusal(Path());
+    if (FallbackPath().isEmpty())
+        return QStringLiteral("Настройки не могут быть записаны в %1 (%2), и другой папки для них нет").arg(from, why);
+    const QString to = QDir::toNativeSeparators(FallbackPath());
+    // Where they go first: the status line may show only the start.
+    if (IsSettingsFile(FallbackPath()))
+        return QStringLiteral("Настройки читаются из %1 и записываются туда: в %2 их записать нельзя (%3)")
+            .arg(to, from, why);
+    return QStringLiteral("Настройки будут записаны в %1: в %2 их записать нельзя (%3)").arg(to, from, why);
 }
 
 QString SettingsFile::ReadPath() const

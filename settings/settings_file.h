@@ -43,6 +43,11 @@ public:
     QString FallbackPath() const;
     // Whether the file lives in fallbackDir: an installed copy, or a directory that refuses it.
     bool UsesFallback() const;
+    bool Installed() const { return id.Installed; }
+    // For a portable copy with something beside it in the file's place that will not be
+    // written (a read-only folder or file, a folder of that name): where the settings go
+    // instead, in the player's words, to be said once. Empty otherwise.
+    QString PlaceNotice() const;
 
 private:
     QString ReadPath() const;

@@ -18,7 +18,11 @@ const char* const Columns[] = {"Цифр", "Соперник", "Игр", "Поб
 
 QString OpponentName(int opponent)
 {
-    return opponent == 1 ? QStringLiteral("Сильный") : QStringLiteral("Обычный");
+    switch (opponent) {
+    case 1: return QStringLiteral("Сильный");
+    case 2: return QStringLiteral("Мастер");
+    default: return QStringLiteral("Обычный");
+    }
 }
 
 FormRecord::FormRecord(GameRecordFile& recordFile, std::function<bool()> askClear, QWidget* parent)
@@ -86,7 +90,7 @@ void FormRecord::Fill()
     const GameRecord record = file.Read();
     table->setRowCount(0);
     for (int length = 1; length <= 8; ++length) {
-        for (int opponent = 0; opponent < 2; ++opponent) {
+        for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
             const RecordLine& r = record.Line(length, opponent);
             if (r.Games == 0)
                 continue;
@@ -117,7 +121,7 @@ void FormRecord::Clear()
 {
     if (confirmClear && !confirmClear())
         return;
-    const bool written = file.Update([](GameRecord& record) { record.Lines = {}; });
+    const bool written = file.UpdateNowOrNever([](GameRecord& record) { record.Lines = {}; });
     Fill();
     if (!written) {
         // The old record stays, whole, in its file.

@@ -33,5 +33,5 @@ private:
     QPushButton* commandClear = nullptr;
 };
 
-// "Обычный" or "Сильный", as the «Игра» menu names the opponents.
+// "Обычный", "Сильный" or "Мастер", as the «Игра» menu names the opponents.
 QString OpponentName(int opponent);

@@ -204,12 +204,13 @@ void FormMain::BuildMenus()
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
     connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::StartNetworkGame);
-    // The computer of the next game; one of the two is always chosen.
+    // The computer of the next game; one of them is always chosen.
     MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
     MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
     auto* levels = new QActionGroup(MnuGameLevel);
     levels->setExclusive(true);
-    for (int i = 0; i < 2; ++i) {
+    static_assert(kCompStrengths == kRecordOpponents, "a record row for each computer");
+    for (int i = 0; i < kCompStrengths; ++i) {
         MnuGameLevel1[i] = MnuGameLevel->addAction(OpponentName(i));
         MnuGameLevel1[i]->setObjectName(Indexed("MnuGameLevel1", i));
         MnuGameLevel1[i]->setCheckable(true);
@@ -346,6 +347,11 @@ void FormMain::Load()
     SettingsRecord r;
     if (settings.SettingsFileExists()) {
         settings.ReadSettings(r);
+        // A file replaced by the defaults (another version's) may have failed to be written.
+        if (!settings.WriteError().isEmpty() && !settingsLossSaid) {
+            settingsLossSaid = true;
+            Say(settings.WriteError());
+        }
     } else {
         settings.DefaultSettings(r);
         WriteSettingsFile(r);
@@ -361,6 +367,17 @@ void FormMain::Load()
     frameSettings = {r.TextIPAdver, r.TextLenOfNum, r.OptionServer};
     session.SetClient(!r.OptionServer);
 
+    // A file beside the executable that will not be written there is said, not dropped.
+    QStringList places;
+    for (const QString& notice : {settings.PlaceNotice(), record.PlaceNotice()}) {
+        if (!notice.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(notice));
+            places << notice;
+        }
+    }
+    if (!places.isEmpty())
+        SetStatus(places.join(QLatin1Char(' ')));
+
     const int opponent = record.Read().Opponent;
     MnuGameLevel1[opponent]->setChecked(true);
     session.Computer().SetCompStrength(CompStrength(opponent));
@@ -373,7 +390,8 @@ void FormMain::Load()
         case ComputerGameEvent::Drawn: event = RecordEvent::Drawn; break;
         case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
         }
-        UpdateRecord([&](GameRecord& games) { CountGame(games.Line(e.length, int(e.strength)), event, e.moves); });
+        // By value: a change that cannot be written at once is kept and run later.
+        UpdateRecord([e, event](GameRecord& games) { CountGame(games.Line(e.length, int(e.strength)), event, e.moves); });
     });
 
     ApplyColors();
@@ -411,6 +429,8 @@ void FormMain::Unload()
 {
     unloaded = true;
     WriteSettingsFile(SettingsNow());
+    if (record.HasUnwritten())
+        UpdateRecord({});
 
     // Every other window of the program that is still open, from the last to the first;
     // this one is closing already.
@@ -428,6 +448,9 @@ void FormMain::WriteSettingsAtExit()
         return;
     unloaded = true;
     WriteSettingsFile(SettingsNow());
+    // Only the standard error is left to hear it.
+    if (record.HasUnwritten() && !record.Flush() && !recordLossSaid)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(record.WriteError()));
 }
 
 SettingsRecord FormMain::SettingsNow()
@@ -452,17 +475,24 @@ void FormMain::WriteSettingsFile(const SettingsRecord& written)
     if (settings.WriteSettings(written) || settingsLossSaid)
         return;
     settingsLossSaid = true;
-    std::fprintf(stderr, "%s\n", qUtf8Printable(settings.WriteError()));
-    SetStatus(settings.WriteError());
+    Say(settings.WriteError());
 }
 
 void FormMain::UpdateRecord(const std::function<void(GameRecord&)>& change)
 {
-    if (record.Update(change) || recordLossSaid)
+    const bool written = change ? record.Update(change) : record.Flush();
+    if (!record.Notice().isEmpty())
+        Say(record.Notice());
+    if (written || recordLossSaid)
         return;
     recordLossSaid = true;
-    std::fprintf(stderr, "%s\n", qUtf8Printable(record.WriteError()));
-    SetStatus(record.WriteError());
+    Say(record.WriteError());
+}
+
+void FormMain::Say(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    SetStatus(text);
 }
 
 void FormMain::Quit()

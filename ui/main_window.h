@@ -97,8 +97,11 @@ private:
     SettingsRecord SettingsNow();
     // Says once (stderr and the status line) that the settings could not be written.
     void WriteSettingsFile(const SettingsRecord& record);
-    // A lost write of the record is said once, as a lost settings write is.
+    // A lost write of the record is said once, as a lost settings write is. An empty
+    // change writes only the changes kept from an earlier failed write.
     void UpdateRecord(const std::function<void(GameRecord&)>& change);
+    // Once on stderr and in the status line.
+    void Say(const QString& text);
 
     // What the user does, passed on. "Игра" is looked at anew each time it opens.
     void UpdateGameMenu();
@@ -173,7 +176,7 @@ private:
     QAction* MnuGameNewComp = nullptr;
     QAction* MnuGameNewNet = nullptr;
     QMenu* MnuGameLevel = nullptr;
-    std::array<QAction*, 2> MnuGameLevel1{};
+    std::array<QAction*, kCompStrengths> MnuGameLevel1{};
     QAction* MnuGameRecord = nullptr;
     QAction* MnuGameExit = nullptr;
     QMenu* MnuView = nullptr;

@@ -25,6 +25,7 @@ constexpr Mnemonic Mnemonics[] = {
     {"MnuGameLevel", 1},        // Соперник: о
     {"MnuGameLevel1_0", 0},     // Обычный
     {"MnuGameLevel1_1", 0},     // Сильный
+    {"MnuGameLevel1_2", 0},     // Мастер
     {"MnuGameRecord", 1},       // Статистика...: т
     {"MnuGameExit", 0},         // Выход
     {"MnuView", 0},             // Вид

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a record file. Beyond not crashing, every row read must be one that
-// could have been counted, and the record must survive being written and read back.
+// could have been counted, the record must survive being written and read back, and what
+// is written is whole.
 #include "settings/game_record_format.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const GameRecord record = ParseGameRecord(bytes);
-    if (record.Opponent != 0 && record.Opponent != 1)
+    if (record.Opponent < 0 || record.Opponent >= kRecordOpponents)
         std::abort();
     for (const auto& lengths : record.Lines) {
         for (const RecordLine& r : lengths) {
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const QByteArray written = FormatGameRecord(record);
-    if (!(ParseGameRecord(written) == record) || FormatGameRecord(ParseGameRecord(written)) != written)
+    bool whole = false;
+    if (!(ParseGameRecord(written, &whole) == record) || !whole || FormatGameRecord(ParseGameRecord(written)) != written)
         std::abort();
     return 0;
 }

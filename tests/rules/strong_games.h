@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Every game of the strong opponent against a set of numbers at once. Its guess depends
-// on the answers alone, so the games share their first moves: one guess per distinct
+// Every game of a computer opponent (strong or master) against a set of numbers at once.
+// Its guess depends on the answers alone, so the games share their first moves: one guess per distinct
 // history, the numbers split by their answer (scored with ScoreMove) and followed down,
 // gives for each number the game it would have had on its own.
 
 #include "rules/game_session.h"
 #include "rules/scoring.h"
+#include "rules/master_opponent.h"
 #include "rules/strong_opponent.h"
 #include "tests/rules/session_view.h"
 
@@ -18,7 +19,7 @@
 #include <algorithm>
 #include <functional>
 
-struct StrongGames {
+struct TreeGames {
     QMap<int, int> byGuesses;       // guesses to find the number → numbers
     long long totalGuesses = 0;
     int numbers = 0;
@@ -28,8 +29,9 @@ struct StrongGames {
     double Mean() const { return numbers ? double(totalGuesses) / numbers : 0; }
 };
 
-inline void PlayStrongGames(const StrongOpponent& opponent, const QStringList& numbers, int guessesSoFar,
-                            bool numbersAreEveryConsistentOne, StrongGames& out)
+template <class Opponent>
+void PlayTreeGames(const Opponent& opponent, const QStringList& numbers, int guessesSoFar,
+                  bool numbersAreEveryConsistentOne, TreeGames& out)
 {
     QElapsedTimer timer;
     timer.start();
@@ -58,9 +60,9 @@ inline void PlayStrongGames(const StrongOpponent& opponent, const QStringList& n
         }
     }
     for (auto it = byAnswer.cbegin(); it != byAnswer.cend(); ++it) {
-        StrongOpponent next = opponent;
+        Opponent next = opponent;
         next.Answer(guess, it.key().first, it.key().second);
-        PlayStrongGames(next, it.value(), guesses, numbersAreEveryConsistentOne, out);
+        PlayTreeGames(next, it.value(), guesses, numbersAreEveryConsistentOne, out);
     }
 }
 
@@ -106,15 +108,15 @@ inline QStringList PlayUntilFound(GameSession& session, SessionView& window, con
     return guesses;
 }
 
-// A session with the strong computer chosen and a fake window, for whole games.
+// A session with the strong (or another) computer chosen and a fake window, for whole games.
 struct StrongTable {
     GameSession session;
     GameData& game = session.Data();
     SessionView window{session};
-    StrongTable()
+    explicit StrongTable(CompStrength strength = CompStrength::Strong)
     {
         window.SortLatestOnTop = false;
-        session.Computer().SetCompStrength(CompStrength::Strong);
+        session.Computer().SetCompStrength(strength);
     }
     QStringList Play(const QString& own, const std::function<void()>& exchange = {})
     {

@@ -8,6 +8,7 @@
 #include "rules/scoring.h"
 #include "rules/strong_opponent.h"
 #include "strong_games.h"
+#include "whole_game_rows.h"
 
 #include <QtTest>
 
@@ -57,8 +58,8 @@ void StrongOpponentTest::everyFourDigitNumber()
 {
     StrongOpponent opponent;
     opponent.NewGame(4);
-    StrongGames games;
-    PlayStrongGames(opponent, EveryNumber(4), 0, true, games);
+    TreeGames games;
+    PlayTreeGames(opponent, EveryNumber(4), 0, true, games);
     QCOMPARE(games.numbers, 10000);
     QCOMPARE(games.inconsistent, 0);
     QVERIFY2(games.Mean() <= 6.0, qPrintable(QString::number(games.Mean())));
@@ -69,11 +70,7 @@ void StrongOpponentTest::everyFourDigitNumber()
 // every answer before it, the number found.
 void StrongOpponentTest::gamesThroughRulesOfEveryLength_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<int>("games");
-    QTest::addColumn<int>("bound");
-    for (int n = 1; n <= 8; ++n)
-        QTest::addRow("%d digits", n) << n << (n <= 3 ? 30 : n <= 6 ? 6 : 3) << (n <= 2 ? 10 : 14);
+    AddWholeGameRows();
 }
 
 void StrongOpponentTest::gamesThroughRulesOfEveryLength()

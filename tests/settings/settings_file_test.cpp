@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on disk: first start, reading, rewriting, and directories that refuse it.
 #include "settings/settings_file.h"
+#include "tests/settings/read_only_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,8 @@ private slots:
     void installedCopyKeepsToPerUserFile();
     void rewriteKeepsOwnerAndMode_data();
     void rewriteKeepsOwnerAndMode();
+    void linkInPlaceIsRefused_data();
+    void linkInPlaceIsRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -373,14 +376,16 @@ void TestSettingsFile::refusingDirectoryUsesFallback_data()
 {
     QTest::addColumn<QString>("exeDir");
     QTest::addColumn<QString>("blocker");   // a file or a directory put where the settings need room
-    QTest::newRow("directory under a regular file") << "file/exe" << "file";
-    QTest::newRow("the file's name taken by a directory") << "exe" << "exe/Game.ini/";
+    QTest::addColumn<QString>("notice");    // what the player hears at start; empty: nothing stood there
+    QTest::newRow("directory under a regular file") << "file/exe" << "file" << QString();
+    QTest::newRow("the file's name taken by a directory") << "exe" << "exe/Game.ini/" << "(на его месте папка)";
 }
 
 void TestSettingsFile::refusingDirectoryUsesFallback()
 {
     QFETCH(QString, exeDir);
     QFETCH(QString, blocker);
+    QFETCH(QString, notice);
     const QString blockerPath = tmp->filePath(blocker);
     if (blocker.endsWith(QLatin1Char('/')))
         QVERIFY(QDir().mkpath(blockerPath));
@@ -391,6 +396,8 @@ void TestSettingsFile::refusingDirectoryUsesFallback()
     SettingsFile first(id, fallback);
     QVERIFY(first.UsesFallback());
     QCOMPARE(first.FallbackPath(), fallback + QStringLiteral("/Game.ini"));
+    QVERIFY2(notice.isEmpty() ? first.PlaceNotice().isEmpty() : first.PlaceNotice().contains(notice),
+             qPrintable(first.PlaceNotice()));
     QCOMPARE(Describe(StartUp(first)), Describe(Defaults()));
     QCOMPARE(Contents(first.FallbackPath()), DefaultFile);
     QVERIFY(!QFileInfo(first.Path()).isFile());
@@ -407,21 +414,28 @@ void TestSettingsFile::refusingDirectoryUsesFallback()
     QVERIFY(!QFileInfo(next.Path()).isFile());
 }
 
+// Read where they stand, written to the per-user file from the first exit on, and said at
+// every start: the file beside the executable is never dropped from view unsaid.
 void TestSettingsFile::readOnlyMediumWithFile()
 {
-    if (!ModesBind())
-        QSKIP("file modes do not stop this user");
     SettingsFile file(Game(dir), fallback);
     Put(file.Path(), QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=200"));
-    QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(QFile::setPermissions(file.Path(), QFileDevice::ReadOwner));
+    const ReadOnlyFolder readOnly(dir);
+    if (!readOnly.Made())
+        QSKIP("no folder refuses this user here");
 
+    const QString beside = QDir::toNativeSeparators(file.Path());
+    const QString perUser = QDir::toNativeSeparators(file.FallbackPath());
+    QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки будут записаны в %1: в %2 их записать нельзя "
+                                                "(папка только для чтения)").arg(perUser, beside));
     SettingsRecord r = StartUp(file);
     QCOMPARE(r.LocalPortNum, 200);
     r.LocalPortNum = 300;
-    file.WriteSettings(r);
+    QVERIFY(file.WriteSettings(r));
     QCOMPARE(StartUp(file).LocalPortNum, 300);
     QVERIFY(Contents(file.Path()).contains("LocalPortNum=200"));
+    QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки читаются из %1 и записываются туда: в %2 их записать нельзя "
+                                                "(папка только для чтения)").arg(perUser, beside));
 }
 
 void TestSettingsFile::nowhereToWrite()
@@ -515,18 +529,14 @@ void TestSettingsFile::rewriteKeepsOwnerAndMode_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("otherOwner");   // the file belongs to another user and group
-    QTest::addColumn<QString>("link");      // empty: Game.ini is the file; otherwise where the link points
 
-    QTest::newRow("own file, 600") << 0600 << false << QString();
-    QTest::newRow("own file, 664") << 0664 << false << QString();
-    QTest::newRow("user's file, 640") << 0640 << true << QString();
-    QTest::newRow("user's file, 444") << 0444 << true << QString();
-    QTest::newRow("user's file, 000") << 0000 << true << QString();
-    QTest::newRow("user's file, 4750") << 04750 << true << QString();
-    QTest::newRow("own file, 444") << 0444 << false << QString();
-    QTest::newRow("link to an own file elsewhere") << 0600 << false << "../elsewhere/real.ini";
-    QTest::newRow("link to a user's file, absolute") << 0640 << true << "/elsewhere/real.ini";
-    QTest::newRow("link to a link") << 0644 << false << "second link";
+    QTest::newRow("own file, 600") << 0600 << false;
+    QTest::newRow("own file, 664") << 0664 << false;
+    QTest::newRow("user's file, 640") << 0640 << true;
+    QTest::newRow("user's file, 444") << 0444 << true;
+    QTest::newRow("user's file, 000") << 0000 << true;
+    QTest::newRow("user's file, 4750") << 04750 << true;
+    QTest::newRow("own file, 444") << 0444 << false;
 }
 
 void TestSettingsFile::rewriteKeepsOwnerAndMode()
@@ -536,7 +546,6 @@ void TestSettingsFile::rewriteKeepsOwnerAndMode()
 #else
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
-    QFETCH(QString, link);
     const bool root = ::geteuid() == 0;
     if (otherOwner && !root)
         QSKIP("only root may give a file to another user");
@@ -544,25 +553,13 @@ void TestSettingsFile::rewriteKeepsOwnerAndMode()
         QSKIP("a file without the owner's write bit is not this user's to rewrite");
 
     SettingsFile file(Game(dir), fallback);
-    QString target = file.Path();
-    if (link == QLatin1String("second link")) {
-        target = tmp->filePath(QStringLiteral("real.ini"));
-        QVERIFY(QFile::link(target, tmp->filePath(QStringLiteral("middle"))));
-        QVERIFY(QFile::link(tmp->filePath(QStringLiteral("middle")), file.Path()));
-    } else if (!link.isEmpty()) {
-        QVERIFY(QDir().mkpath(tmp->filePath(QStringLiteral("elsewhere"))));
-        target = tmp->filePath(QStringLiteral("elsewhere/real.ini"));
-        // ::symlink keeps a relative target as it is written.
-        const QByteArray to = link.startsWith(QLatin1Char('/')) ? QFile::encodeName(target) : QFile::encodeName(link);
-        QCOMPARE(::symlink(to.constData(), QFile::encodeName(file.Path()).constData()), 0);
-    }
+    const QString target = file.Path();
     Put(target, QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=18300"));
     const uid_t uid = otherOwner ? 12345 : ::geteuid();
     const gid_t gid = otherOwner ? 23456 : ::getegid();
     const QByteArray targetName = QFile::encodeName(target);
     QCOMPARE(::chown(targetName.constData(), uid, gid), 0);
     QCOMPARE(::chmod(targetName.constData(), mode_t(mode)), 0);
-    const QString linkBefore = QFileInfo(file.Path()).symLinkTarget();
 
     SettingsRecord r = StartUp(file);
     QCOMPARE(r.LocalPortNum, 18300);
@@ -575,13 +572,57 @@ void TestSettingsFile::rewriteKeepsOwnerAndMode()
     QCOMPARE(after.st_uid, uid);
     QCOMPARE(after.st_gid, gid);
     QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(mode, 8));
-    QCOMPARE(QFileInfo(file.Path()).isSymLink(), !link.isEmpty());
-    QCOMPARE(QFileInfo(file.Path()).symLinkTarget(), linkBefore);
     QVERIFY(!QFile::exists(file.FallbackPath()));
-    // Nothing but the file (and the links) where the new one was written.
-    const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : left)
-        QVERIFY2(!name.contains(QStringLiteral(".ini.")), qPrintable(name));
+    // Nothing but the file where the new one was written.
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Game.ini"});
+#endif
+}
+
+// A link where the file goes is never written through, whatever it points at: it may be a
+// link planted on any of the user's files. The start goes on with the values it could read.
+void TestSettingsFile::linkInPlaceIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("pointedAt");   // null: the link points at nothing
+    QTest::addColumn<bool>("twoHops");
+    QTest::addColumn<qint32>("port");           // as the start takes it
+    QTest::newRow("link to a file that is no settings") << QByteArray("export PATH=/usr/bin\n") << false << 183;
+    QTest::newRow("link to settings kept elsewhere")
+        << QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=18300") << false << 18300;
+    QTest::newRow("link to a link") << QByteArray("[General]\r\nApplication=Game v9.9\r\n") << true << 183;
+    QTest::newRow("link to nothing") << QByteArray() << false << 183;
+}
+
+void TestSettingsFile::linkInPlaceIsRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are made here on Unix only");
+#else
+    QFETCH(QByteArray, pointedAt);
+    QFETCH(bool, twoHops);
+    QFETCH(qint32, port);
+    SettingsFile file(Game(dir), fallback);
+    const QString victim = tmp->filePath(QStringLiteral("victim"));
+    if (!pointedAt.isNull())
+        Put(victim, pointedAt);
+    const QString middle = tmp->filePath(QStringLiteral("middle"));
+    if (twoHops)
+        QVERIFY(QFile::link(victim, middle));
+    QVERIFY(QFile::link(twoHops ? middle : victim, file.Path()));
+    const QString linkBefore = QFileInfo(file.Path()).symLinkTarget();
+
+    SettingsRecord r = StartUp(file);
+    QCOMPARE(r.LocalPortNum, port);
+    QVERIFY(!file.WriteSettings(r));
+    QCOMPARE(file.WriteError(), QStringLiteral("Настройки не сохранены в %1 (на его месте символическая ссылка): "
+                                               "прежний файл оставлен как был").arg(QDir::toNativeSeparators(file.Path())));
+    QCOMPARE(Contents(victim), pointedAt.isNull() ? QByteArray() : pointedAt);
+    QCOMPARE(QFile::exists(victim), !pointedAt.isNull());
+    QVERIFY(QFileInfo(file.Path()).isSymLink());
+    QCOMPARE(QFileInfo(file.Path()).symLinkTarget(), linkBefore);
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{"Game.ini"});
+    QVERIFY(!QFile::exists(file.FallbackPath()));
+    QVERIFY(file.PlaceNotice().isEmpty());
 #endif
 }
 

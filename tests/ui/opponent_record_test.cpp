@@ -4,6 +4,7 @@
 #include "tests/ui/modal_answer.h"
 #include "settings/game_record.h"
 #include "settings/settings_file.h"
+#include "tests/settings/read_only_folder.h"
 #include "tests/ui/control_lookup.h"
 #include "tests/ui/stderr_capture.h"
 #include "ui/form_record.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,9 +52,11 @@ private slots:
     void init();
     void cleanup();
     void opponentsAreExclusiveMenuItems();
+    void choiceIsKeptWithoutTouchingTheSettings_data();
     void choiceIsKeptWithoutTouchingTheSettings();
     void damagedRecordFileStartsWithTheDefault();
     void lostRecordWriteIsSaidOnce();
+    void readOnlyFolderIsSaidAtStart();
     void gamesAreCountedAndShownAndCleared();
 
 private:
@@ -108,11 +112,14 @@ void OpponentRecordTest::opponentsAreExclusiveMenuItems()
 {
     QAction* ordinary = Item("MnuGameLevel1_0");
     QAction* strong = Item("MnuGameLevel1_1");
+    QAction* master = Item("MnuGameLevel1_2");
     // The captions as shown: the menus' mnemonic marks aside.
     const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
     QCOMPARE(shown(ordinary->text()), QStringLiteral("Обычный"));
     QCOMPARE(shown(strong->text()), QStringLiteral("Сильный"));
+    QCOMPARE(shown(master->text()), QStringLiteral("Мастер"));
     QVERIFY(ordinary->actionGroup() && ordinary->actionGroup() == strong->actionGroup());
+    QCOMPARE(master->actionGroup(), ordinary->actionGroup());
     QVERIFY(ordinary->actionGroup()->isExclusive());
     QVERIFY(ordinary->isChecked());
     strong->trigger();
@@ -123,19 +130,28 @@ void OpponentRecordTest::opponentsAreExclusiveMenuItems()
     QCOMPARE(shown(Item("MnuGameRecord")->text()), QStringLiteral("Статистика..."));
 }
 
-// The strong computer chosen, then the program closed and started again: still chosen,
-// it opens the next game, and the settings file is what it would have been without it.
+// The strong or the master computer chosen, then the program closed and started again:
+// still chosen, it opens the next game, and the settings file is what it would have been
+// without it.
+void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addRow("strong") << QStringLiteral("MnuGameLevel1_1");
+    QTest::addRow("master") << QStringLiteral("MnuGameLevel1_2");
+}
+
 void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings()
 {
+    QFETCH(QString, item);
     form.reset();
     const QByteArray settingsBefore = ReadAll(SettingsPath());
     QCOMPARE(settingsBefore.count("\r\n"), 14);
     Start();
-    Item("MnuGameLevel1_1")->trigger();
+    Item(qPrintable(item))->trigger();
     form.reset();
     QCOMPARE(ReadAll(SettingsPath()), settingsBefore);
     Start();
-    QVERIFY(Item("MnuGameLevel1_1")->isChecked());
+    QVERIFY(Item(qPrintable(item))->isChecked());
     QTest::keyClick(form.get(), Qt::Key_F2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9876"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -144,18 +160,26 @@ void OpponentRecordTest::choiceIsKeptWithoutTouchingTheSettings()
     QVERIFY(Control<MultiLineTextBox>(form.get(), "TextFromAdver")->Text().startsWith(QStringLiteral("0123  ")));
 }
 
+// The damaged text is kept beside the file before the first game writes it anew, and the
+// player is told where.
 void OpponentRecordTest::damagedRecordFileStartsWithTheDefault()
 {
     form.reset();
+    const QByteArray damaged("Opponent=\xd0\xa1\r\n1.0=1 1 1 1 1 1 1\r\n");
     QFile f(RecordPath());
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Opponent=\xd0\xa1\r\n1.0=1 1 1 1 1 1 1\r\n");
+    f.write(damaged);
     f.close();
+    StderrCapture said;
+    QVERIFY(said.Capturing());
     Start();
     QVERIFY(Item("MnuGameLevel1_0")->isChecked());
     PlayOneDigitGame();
     const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
     QCOMPARE(r.Line(1, 0).Games, 1);
+    QCOMPARE(ReadAll(RecordPath() + QStringLiteral(".damaged")), damaged);
+    PlayOneDigitGame();
+    QCOMPARE(said.Text().count(QStringLiteral("Файл статистики ")), 1);
 }
 
 // A record that cannot be written (here a folder stands where the file goes) leaves the
@@ -173,6 +197,41 @@ void OpponentRecordTest::lostRecordWriteIsSaidOnce()
     QVERIFY(QFileInfo(RecordPath()).isDir());
 }
 
+// A portable copy whose folder has turned read-only: the start says where the settings and
+// the record go instead, and the games beside the executable carry over there.
+void OpponentRecordTest::readOnlyFolderIsSaidAtStart()
+{
+    form.reset();
+    GameRecord before;
+    before.Line(1, 0) = {3, 3, 0, 0, 2};
+    QFile f(RecordPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(FormatGameRecord(before));
+    f.close();
+    QStandardPaths::setTestModeEnabled(true);
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(perUser).removeRecursively();
+    const auto clean = qScopeGuard([&] {
+        QDir(perUser).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
+    });
+    const ReadOnlyFolder readOnly(dir->path());
+    if (!readOnly.Made())
+        QSKIP("no folder refuses this user here");
+    StderrCapture said;
+    QVERIFY(said.Capturing());
+    Start();
+    const QString status = Control<QLabel>(form.get(), "LabelStatus_0")->text();
+    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())), qPrintable(status));
+    PlayOneDigitGame();
+    form->close();
+    QCOMPARE(ParseGameRecord(ReadAll(perUser + QStringLiteral("/Game-games.ini"))).Line(1, 0).Games, 4);
+    QCOMPARE(ParseGameRecord(ReadAll(RecordPath())), before);
+    QVERIFY(QFile::exists(perUser + QStringLiteral("/Game.ini")));
+    QCOMPARE(said.Text().count(QStringLiteral("Статистика будет записываться в ")), 1);
+}
+
 // Each game counts in its own row, before the box of its end; the dialog shows the rows
 // to a screen reader too, and clears them once the player says yes.
 void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
@@ -186,10 +245,12 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
     });
     PlayOneDigitGame();
     QCOMPARE(boxesSeen, 1);   // counted while the end's box was open
+    Item("MnuGameLevel1_2")->trigger();
+    PlayOneDigitGame();
     Item("MnuGameLevel1_1")->trigger();
     PlayOneDigitGame();
     const GameRecord r = ParseGameRecord(ReadAll(RecordPath()));
-    for (int opponent = 0; opponent < 2; ++opponent) {
+    for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
         const RecordLine& line = r.Line(1, opponent);
         QCOMPARE(line.Games, 1);
         QCOMPARE(line.Wins + line.Draws + line.Losses, 1);
@@ -228,9 +289,10 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     Item("MnuGameRecord")->trigger();
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 3);
     QVERIFY2(rows[0].startsWith(QStringLiteral("1 Обычный 1 ")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith(QStringLiteral("1 Сильный 1 ")), qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith(QStringLiteral("1 Мастер 1 ")), qPrintable(rows[2]));
     QCOMPARE(names, (QStringList{"Статистика", "Игры с компьютером", "Очистить", "Закрыть"}));
     QCOMPARE(cellRead, (QStringList{QString::number(r.Line(1, 1).Wins), "Побед"}));
     QCOMPARE(afterNo, rows);
