@@ -36,3 +36,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         add_compile_options("-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
     endif()
 endif()
+
+# MinGW's linker writes the time of the link into each PE header and a DLL's export
+# table; strip puts SOURCE_DATE_EPOCH into the header later (cmake/windows/Package.cmake).
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(LINKER:--no-insert-timestamp)
+endif()

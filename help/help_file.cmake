@@ -57,21 +57,38 @@ endforeach()
 set(_help_index_commands)
 set(_help_index_finish)
 set(_help_index_deps)
+set(_help_index_tool)
 if(NOT WIN32 AND TSIF_CHM_LIBRARY)
-    add_executable(tsif_help_index
-        ${PROJECT_SOURCE_DIR}/help/help_index.cpp ${PROJECT_SOURCE_DIR}/help/help_index_format.cpp
-        ${PROJECT_SOURCE_DIR}/help/help_content.cpp ${PROJECT_SOURCE_DIR}/base/cp1251.cpp)
-    target_include_directories(tsif_help_index SYSTEM PRIVATE ${TSIF_CHM_INCLUDE_DIR})
-    target_link_libraries(tsif_help_index PRIVATE Qt6::Core ${TSIF_CHM_LIBRARY})
+    include(${CMAKE_CURRENT_LIST_DIR}/help_index_tool.cmake)
+    tsif_add_help_index_tool(${PROJECT_SOURCE_DIR})
     # A build step, not part of the program: no sanitizer run here.
     target_compile_options(tsif_help_index PRIVATE -fno-sanitize=all)
     target_link_options(tsif_help_index PRIVATE -fno-sanitize=all)
-    set_target_properties(tsif_help_index PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_target_properties(tsif_help_index PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(_help_index_tool tsif_help_index)
+    set(_help_index_deps tsif_help_index)
+elseif(WIN32)
+    # The compiler of this build makes Windows programs: the tool is built for this
+    # machine by a project of its own, with the host's compiler, Qt and CHMLib.
+    include(ExternalProject)
+    set(_help_host ${CMAKE_CURRENT_BINARY_DIR}/help-host)
+    ExternalProject_Add(tsif_help_index_host
+        SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/host
+        BINARY_DIR ${_help_host}
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+        INSTALL_COMMAND ""
+        BUILD_BYPRODUCTS ${_help_host}/tsif_help_index
+        # Its own build knows what is out of date: asked every time, it relinks only
+        # when a source changed, and only then is the help file compiled again.
+        BUILD_ALWAYS ON)
+    set(_help_index_tool ${_help_host}/tsif_help_index)
+    set(_help_index_deps tsif_help_index_host ${_help_host}/tsif_help_index)
+endif()
+if(_help_index_tool)
     set(_help_index_commands
         COMMAND ${TSIF_CHMCMD} --verbosity 1 Tsifrolov.hhp
-        COMMAND tsif_help_index ${_help_stage})
-    set(_help_index_finish COMMAND tsif_help_index --finish ${_help_stage})
-    set(_help_index_deps tsif_help_index)
+        COMMAND ${_help_index_tool} ${_help_stage})
+    set(_help_index_finish COMMAND ${_help_index_tool} --finish ${_help_stage})
 endif()
 
 add_custom_command(OUTPUT ${TSIF_HELP_FILE}

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_launcher.h"
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "help/system_help_viewer.h"
+#else
 #include "help/help_window.h"
 #endif
 
@@ -21,9 +23,9 @@ HelpFileLocation LocateHelpFile(const QString& AppHelpFile, const QString& exeDi
     // Our own checks stand in for the shell's error codes: the desktop's opener reports
     // only success or failure, and often only after the viewer has started.
     if (!file.dir().exists())
-        return {QString(), QStringLiteral("Не верный путь к файлу справки ") + AppHelpFile};
+        return {QString(), HelpShellMessage(3, AppHelpFile)};
     if (!file.exists())
-        return {QString(), QStringLiteral("Файл справки ") + AppHelpFile + QStringLiteral(" не найден")};
+        return {QString(), HelpShellMessage(2, AppHelpFile)};
     if (!file.isFile())
         return {QString(), HelpFileUnreadable(AppHelpFile)};
     return {file.absoluteFilePath(), QString()};
@@ -32,6 +34,17 @@ HelpFileLocation LocateHelpFile(const QString& AppHelpFile, const QString& exeDi
 QString HelpFileUnreadable(const QString& AppHelpFile)
 {
     return QStringLiteral("Ошибка при открытии файла справки ") + AppHelpFile;
+}
+
+QString HelpShellMessage(long long result, const QString& AppHelpFile)
+{
+    if (result > 32)
+        return QString();
+    if (result == 2)
+        return QStringLiteral("Файл справки ") + AppHelpFile + QStringLiteral(" не найден");
+    if (result == 3)
+        return QStringLiteral("Не верный путь к файлу справки ") + AppHelpFile;
+    return HelpFileUnreadable(AppHelpFile);
 }
 
 QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& shell)
@@ -44,8 +57,9 @@ QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& s
     return QString();
 }
 
-HelpCommand::HelpCommand(QWidget* ownerWidget, std::function<Shell&()> shellOf)
-    : owner(ownerWidget), shell(std::move(shellOf))
+HelpCommand::HelpCommand(QWidget* ownerWidget, std::function<Shell&()> shellOf,
+                         std::function<void(const QString&)> reportTo)
+    : owner(ownerWidget), shell(std::move(shellOf)), report(std::move(reportTo))
 {
 }
 
@@ -71,8 +85,15 @@ HelpWindow* HelpCommand::Window() const
 QString HelpCommand::Show(const QString& AppHelpFile, const QString& exeDir)
 {
 #ifdef Q_OS_WIN
-    (void)owner;  // the system's viewer has a window of its own
-    return OpenHelpFile(AppHelpFile, exeDir, shell());
+    // The system's viewer, not the desktop opener: its process tells whether it stayed.
+    const HelpFileLocation help = LocateHelpFile(AppHelpFile, exeDir);
+    if (!help.message.isEmpty())
+        return help.message;
+    const long long result = StartSystemHelpViewer(help.path, exeDir, owner, [report = report, AppHelpFile]() {
+        if (report)
+            report(HelpFileUnreadable(AppHelpFile));
+    });
+    return HelpShellMessage(result, AppHelpFile);
 #else
     if (!window) {
         const HelpFileLocation help = LocateHelpFile(AppHelpFile, exeDir);

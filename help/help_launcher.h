@@ -24,15 +24,20 @@ HelpFileLocation LocateHelpFile(const QString& AppHelpFile, const QString& exeDi
 // The message for a help file that was found but cannot be opened or read.
 QString HelpFileUnreadable(const QString& AppHelpFile);
 
+// The message for the shell's result on opening the help file (2 file not found, 3 path
+// not found, any other value up to 32 an error), or empty above 32.
+QString HelpShellMessage(long long result, const QString& AppHelpFile);
+
 // Opens the help file through the shell. Returns the text to show in a message box with
 // the exclamation icon, or an empty string when the shell took the file.
 QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& shell);
 
 // The help command (F1): on Windows the system's viewer through the shell; elsewhere the
-// program's own help window, one at a time, raised again while it is open.
+// program's own help window, one at a time, raised again while it is open. A viewer that
+// ends at once, after Show has returned, is told through report.
 class HelpCommand {
 public:
-    HelpCommand(QWidget* owner, std::function<Shell&()> shell);
+    HelpCommand(QWidget* owner, std::function<Shell&()> shell, std::function<void(const QString&)> report = {});
     ~HelpCommand();
     // The message for the box, or empty when the help is on screen.
     QString Show(const QString& AppHelpFile, const QString& exeDir);
@@ -42,5 +47,6 @@ public:
 private:
     QWidget* owner;
     std::function<Shell&()> shell;
+    std::function<void(const QString&)> report;
     QPointer<HelpWindow> window;
 };

@@ -4,6 +4,7 @@
 #include "base/app_identity.h"
 #include "help/page_accessible.h"
 #include "help/page_bounds.h"
+#include "help/spoken_notice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,23 @@ bool IsPage(const QString& path)
            path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
+// The contents mark the page shown wherever the user followed it from. Qt's tree tells a
+// screen reader that its new current item took the focus even while the tree has none, and
+// the reader then stops reading the page the user is in: only a focused tree says so.
+class ContentsTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QTreeWidget::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
 }  // namespace
 
 HelpBrowser::HelpBrowser(Loader pageLoader, QWidget* parent) : QTextBrowser(parent), loader(std::move(pageLoader)) {}
@@ -99,7 +117,7 @@ HelpWindow::HelpWindow(Opener opener, QWidget* parent)
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("HelpTabs"));
 
-    contents = new QTreeWidget;
+    contents = new ContentsTree;
     contents->setObjectName(QStringLiteral("HelpContents"));
     contents->setHeaderHidden(true);
     contents->setAccessibleName(QStringLiteral("Содержание"));
@@ -139,6 +157,8 @@ HelpWindow::HelpWindow(Opener opener, QWidget* parent)
     searchResults = new QListWidget;
     searchResults->setObjectName(QStringLiteral("HelpSearchResults"));
     searchResults->setAccessibleName(QStringLiteral("Найденные страницы"));
+    notice = new SpokenNotice(searchPage);
+    notice->setObjectName(QStringLiteral("HelpNotice"));
     searchLayout->addWidget(searchLabel);
     searchLayout->addLayout(searchRow);
     searchLayout->addWidget(searchStatus);
@@ -322,10 +342,14 @@ bool HelpWindow::Load(ChmArchive&& reading)
         if (url.isValid() && !contentsByPath.contains(PathOf(url)))
             contentsByPath.insert(PathOf(url), item);
     });
-    contents->expandToDepth(0);
+    // Only entries that hold others open: Qt keeps a leaf it was told to expand as
+    // expanded, and a screen reader says so of every page.
     bool nested = false;
-    for (int i = 0; i < contents->topLevelItemCount() && !nested; ++i)
-        nested = contents->topLevelItem(i)->childCount() > 0;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* top = contents->topLevelItem(i); top->childCount() > 0) {
+            top->setExpanded(true);
+            nested = true;
+        }
     contents->setRootIsDecorated(nested);
     QHash<QString, QString> titles;  // each page read once, however many keywords name it
     fill(index, sitemap(system.indexFile, QLatin1String(".hhk")), [&](QTreeWidgetItem* item, const SitemapEntry& e) {
@@ -502,4 +526,6 @@ void HelpWindow::Search(const QString& query)
     }
     searchStatus->setText(found.isEmpty() ? QStringLiteral("Ничего не найдено")
                                           : QStringLiteral("Найдено страниц: %1").arg(found.size()));
+    // The focus stays in the search box, where nothing else would say how it went.
+    notice->Say(searchStatus->text());
 }

@@ -17,6 +17,7 @@ class QListWidget;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class SpokenNotice;
 
 // Shows the pages of a compiled help file: only from that file, nothing fetched from
 // anywhere else, no scripts (QTextBrowser runs none).
@@ -80,5 +81,6 @@ private:
     QLineEdit* searchText = nullptr;
     QListWidget* searchResults = nullptr;
     QLabel* searchStatus = nullptr;
+    SpokenNotice* notice = nullptr;   // what a screen reader is told without a focus move
     HelpBrowser* browser = nullptr;
 };

@@ -176,7 +176,15 @@ public:
     }
 
     QTextBrowser* Page() const { return static_cast<QTextBrowser*>(widget()); }
-    QString Plain() const { return Page()->document()->toPlainText(); }
+    // A picture stands in the text as the object character, which a reader without the
+    // object behind it speaks as "object"; it reads as a blank, and offsets stay those of
+    // the document.
+    QString Plain() const
+    {
+        QString plain = Page()->document()->toPlainText();
+        plain.replace(QChar::ObjectReplacementCharacter, QLatin1Char(' '));
+        return plain;
+    }
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <utility>
 
-NetTurns::NetTurns(GameSession& gameSession, PeerLink& link, QObject* parent)
-    : QObject(parent), session(gameSession)
+NetTurns::NetTurns(GameSession& gameSession, PeerLink& peer, QObject* parent)
+    : QObject(parent), session(gameSession), link(peer)
 {
     connect(&link, &PeerLink::Restarted, this, &NetTurns::NewGame);
 }
@@ -66,6 +66,13 @@ void NetTurns::GameNewStarted()
     } else {
         session.SetHint(QStringLiteral("Ход соперника"));
         session.SetMyMove(false);
+    }
+    // The peer has gone (or never came): its number and its moves can no longer arrive, so
+    // waiting for them would wait for ever over the status that tells why.
+    if (!link.Connected()) {
+        session.SetMyMove(false);
+        session.SetStatus(PeerLink::NotConnectedText());
+        return;
     }
     // Otherwise the server's guess would be scored against an empty or an old number.
     if (Server() && !numAdverArrived) {

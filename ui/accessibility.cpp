@@ -8,7 +8,9 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -144,7 +146,38 @@ template <class T> T* Named(QWidget* form, const char* name)
     return form->findChild<T*>(QLatin1String(name));
 }
 
+// The name of a frame and of its text boxes that no label names (Qt names those by the
+// frame's caption as it stands, trailing blank and all).
+void NameByCaption(QGroupBox* frame)
+{
+    const QString name = WithoutMnemonic(frame->title()).trimmed();
+    frame->setAccessibleName(name);
+    const auto children = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractScrollArea*>(w))
+            continue;
+        const bool labelled = std::any_of(children.cbegin(), children.cend(), [w](QWidget* other) {
+            auto* label = qobject_cast<QLabel*>(other);
+            return label && label->buddy() == w;
+        });
+        if (!labelled)
+            w->setAccessibleName(name);
+    }
+}
+
 } // namespace
+
+void SetFrameTitle(QGroupBox* frame, const QString& title)
+{
+    frame->setTitle(title);
+    NameByCaption(frame);
+}
+
+void SetLabelText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleName(text.trimmed());
+}
 
 void SetUpAccessibility(QWidget* form)
 {
@@ -160,8 +193,10 @@ void SetUpAccessibility(QWidget* form)
     }
     const auto frames = form->findChildren<QGroupBox*>();
     for (QGroupBox* frame : frames) {
-        if (frame->objectName().startsWith(QLatin1String("Frame")))
+        if (frame->objectName().startsWith(QLatin1String("Frame"))) {
             OrderTabs(frame);
+            NameByCaption(frame);
+        }
     }
     auto* server = Named<QRadioButton>(form, "OptionServer_0");
     auto* client = Named<QRadioButton>(form, "OptionServer_1");
@@ -212,6 +247,13 @@ void AnnounceFrame(QWidget* form, const QGroupBox* frame)
     if (!line || !frame || !status || !QAccessible::isActive())
         return;
     line->Announce(frame->title().trimmed() + QStringLiteral(". ") + status->text());
+}
+
+void Announce(QWidget* form, const QString& text)
+{
+    StatusLine* line = LineOf(form);
+    if (line && QAccessible::isActive())
+        line->Announce(text);
 }
 
 void AnnounceConnectionStatus(QWidget* form, const QString& status)

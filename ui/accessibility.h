@@ -2,6 +2,7 @@
 #pragma once
 
 class QGroupBox;
+class QLabel;
 class QString;
 class QWidget;
 
@@ -20,9 +21,21 @@ class QWidget;
 // set up before.
 void SetUpAccessibility(QWidget* form);
 
+// A frame's caption, and the name a screen reader reads for it and for each text box in it
+// without a label of its own: the caption without its trailing blank, which would be read
+// into the name («Вы разгадываете  panel»). Every caption change goes through here.
+void SetFrameTitle(QGroupBox* frame, const QString& title);
+
+// A label's text, with the blanks that pad it on screen kept out of its spoken name (the
+// move counter's).
+void SetLabelText(QLabel* label, const QString& text);
+
 // A frame that a command opened, spoken with the status it opened with: the focus moves
 // into a frame that was hidden a moment before, which a screen reader does not follow.
 void AnnounceFrame(QWidget* form, const QGroupBox* frame);
+
+// Any text spoken from the status line, while a screen reader listens.
+void Announce(QWidget* form, const QString& text);
 
 // A made, lost or failed connection is spoken when the status line takes it; other
 // statuses are read on request (or spoken with the move that brought them).

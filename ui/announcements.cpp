@@ -20,6 +20,23 @@ QString Spoken(QString text)
     return text.simplified();
 }
 
+// A guess is a row of digits, not a quantity: a reader says "5678" as a number in
+// thousands, so each log line's guess is spoken digit by digit. The boxes keep the text.
+QString GuessesDigitByDigit(const QString& lines)
+{
+    QStringList out;
+    for (const QString& line : lines.split(QChar::ParagraphSeparator)) {
+        qsizetype digits = 0;
+        while (digits < line.size() && line[digits].isDigit())
+            ++digits;
+        QStringList apart;
+        for (qsizetype i = 0; i < digits; ++i)
+            apart << QString(line[i]);
+        out << apart.join(QLatin1Char(' ')) + line.mid(digits);
+    }
+    return out.join(QChar::ParagraphSeparator);
+}
+
 } // namespace
 
 Announcements::Announcements(StatusLine& statusLine, MultiLineTextBox& fromMe, MultiLineTextBox& fromAdver,
@@ -56,7 +73,7 @@ void Announcements::WatchLog(MultiLineTextBox& log)
         QTextCursor c(doc);
         c.setPosition(from);
         c.setPosition(qMin(from + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-        const QString text = Spoken(c.selectedText());
+        const QString text = Spoken(GuessesDigitByDigit(c.selectedText()));
         if (!text.isEmpty())
             line.Announce(log.accessibleDescription() + QStringLiteral(": ") + text);
     });

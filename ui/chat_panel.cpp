@@ -3,6 +3,7 @@
 
 #include "net/net_chat.h"
 #include "net/wire_receiver.h"
+#include "ui/accessibility.h"
 #include "ui/twips.h"
 #include "ui/layout_controls.h"
 #include "ui/multi_line_text_box.h"
@@ -27,7 +28,7 @@ ChatPanel::ChatPanel(QWidget* parent) : LayoutFrame(QStringLiteral("Чат "), p
 
 void ChatPanel::Follow(NetChat& chat)
 {
-    connect(&chat, &NetChat::CaptionChanged, this, &QGroupBox::setTitle);
+    connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) { SetFrameTitle(this, caption); });
     connect(&chat, &NetChat::OwnTextCleared, this, [this] {
         settingOwn = true;
         ownMessages->SetText(QString());

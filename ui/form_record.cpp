@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -79,9 +80,15 @@ FormRecord::FormRecord(GameRecordFile& recordFile, std::function<bool()> askClea
     Fill();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->resizeColumnsToContents();
-    const int width = table->horizontalHeader()->length() + 2 * table->frameWidth();
+    // Rows past those shown bring the vertical scroll bar, which takes its width from the
+    // columns: the last header would be cut and a horizontal bar appear.
+    constexpr int ShownRows = 6;
+    int width = table->horizontalHeader()->length() + 2 * table->frameWidth();
+    if (table->rowCount() > ShownRows)
+        width += table->verticalScrollBar()->sizeHint().width();
     table->setMinimumWidth(width);
-    table->setMinimumHeight(table->horizontalHeader()->height() + 6 * table->verticalHeader()->defaultSectionSize());
+    table->setMinimumHeight(table->horizontalHeader()->height() + ShownRows * table->verticalHeader()->defaultSectionSize()
+                            + 2 * table->frameWidth());
     commandClose->setFocus();
 }
 

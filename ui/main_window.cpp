@@ -332,7 +332,7 @@ void FormMain::BuildFrames()
     ShowColors();
     buttons.SetCancel(f.CommandGameNew);
     SetDefaultButton(f.CommandGameNew);
-    serverList = new ServerList(f.TextIPAdver, this);
+    serverList = new ServerList(f.TextIPAdver, this, [this](const QString& text) { Announce(this, text); });
     serverList->SetDiscovery(discovery);
 }
 
@@ -729,9 +729,9 @@ void FormMain::ShowPhase(Phase phase)
         else
             f.numberEntry->SetLimit(game.LenOfNum, prompt,
                                     QStringLiteral("(из ") + QString::number(game.LenOfNum) + QStringLiteral(" знаков)"));
-        f.FrameGameNew->setTitle(computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети "));
-        f.FrameAdver->setTitle(QStringLiteral("Вы разгадываете "));
-        f.FrameMe->setTitle(computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает "));
+        SetFrameTitle(f.FrameGameNew, computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети "));
+        SetFrameTitle(f.FrameAdver, QStringLiteral("Вы разгадываете "));
+        SetFrameTitle(f.FrameMe, computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает "));
     } else if (view.frames == Shown::Boards) {
         f.TextSetNum->SetMaxLength(game.LenOfNum);
     }
@@ -823,7 +823,7 @@ void FormMain::ShowGame()
     connect(&session, &GameSession::StatusChanged, this, &FormMain::SetStatus);
     connect(&session, &GameSession::HintChanged, this, &FormMain::ShowHint);
     connect(&session, &GameSession::MoveCounterChanged, this, [this](const QString& text) {
-        LabelStatus[1]->setText(text);
+        SetLabelText(LabelStatus[1], text);
     });
     connect(&session, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
         // At the bottom the caret goes to the end, so the box scrolls to the new line.

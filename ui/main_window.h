@@ -147,7 +147,8 @@ private:
     GameRecordFile record{settings};   // the opponent chosen and the games against the computer
     DesktopShell desktopShell;
     Shell* shell = &desktopShell;
-    HelpCommand help{this, [this]() -> Shell& { return *shell; }};
+    HelpCommand help{this, [this]() -> Shell& { return *shell; },
+                     [this](const QString& message) { MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation); }};
     MsgBoxHandler msgHandler;
 
     std::unique_ptr<WindowSizing> sizing;   // made with the client area and the status line

@@ -4,6 +4,7 @@
 #include "net/discovery.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCompleter>
 #include <QEvent>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 constexpr int kAddressRole = Qt::UserRole;
@@ -27,8 +29,8 @@ public:
 };
 }
 
-ServerList::ServerList(QLineEdit* addressBox, QObject* parent)
-    : QObject(parent), box(addressBox)
+ServerList::ServerList(QLineEdit* addressBox, QObject* parent, Say sayText)
+    : QObject(parent), box(addressBox), say(std::move(sayText))
 {
     // A hand-typed change is the user's own address again.
     connect(box, &QLineEdit::textEdited, this, [this] { pickedAddress.clear(); pickedPort = 0; });
@@ -111,7 +113,17 @@ bool ServerList::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
+    // The list opens under the box while the focus stays in the box: a screen reader is
+    // told of it by what it says, not by a focus move.
+    if (watched == popup && event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, &ServerList::TellOpened);
     return QObject::eventFilter(watched, event);
+}
+
+void ServerList::TellOpened()
+{
+    if (say && popup && popup->isVisible())
+        say(popup->accessibleName() + QStringLiteral(": ") + QString::number(completer->completionCount()));
 }
 
 void ServerList::Refresh()
@@ -155,6 +167,7 @@ void ServerList::Refresh()
         popup = completer->popup();
         popup->setObjectName(QStringLiteral("ServerListPopup"));
         popup->setAccessibleName(QStringLiteral("Серверы в локальной сети"));
+        popup->installEventFilter(this);
     }
     // The popup takes the box's width; the lines are longer than an address, so it widens
     // to the longest of them, within reason.
@@ -171,4 +184,12 @@ void ServerList::Pick(const QModelIndex& index)
     pickedAddress = index.data(kAddressRole).toString();
     pickedPort = index.data(kPortRole).toInt();
     box->setText(pickedAddress);
+    // The focus never left the box, so nothing tells a screen reader that it is back there
+    // once the list has closed: it names the window instead. Tell it, with the address.
+    QTimer::singleShot(0, box, [b = box] {
+        if (!QAccessible::isActive() || !b->hasFocus())
+            return;
+        QAccessibleEvent focus(b, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    });
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class Discovery;
 class QAbstractItemView;
 class QCompleter;
@@ -18,7 +20,9 @@ class QStandardItemModel;
 class ServerList : public QObject {
     Q_OBJECT
 public:
-    explicit ServerList(QLineEdit* addressBox, QObject* parent = nullptr);
+    // say speaks a text to a screen reader without moving the focus; it may be empty.
+    using Say = std::function<void(const QString&)>;
+    explicit ServerList(QLineEdit* addressBox, QObject* parent = nullptr, Say say = {});
     ~ServerList() override;
 
     // Not owned; nullptr for none.
@@ -36,8 +40,10 @@ private:
     void Build();
     void Refresh();
     void Pick(const QModelIndex& index);
+    void TellOpened();
 
     QLineEdit* box;   // outlives the list: the window deletes the list first
+    Say say;
     QPointer<Discovery> discovery;
     QStandardItemModel* model = nullptr;
     QCompleter* completer = nullptr;

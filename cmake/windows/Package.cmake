@@ -38,12 +38,20 @@ set(_help)
 if(TARGET tsif_help)
     set(_help ${TSIF_RUNTIME_DIR}/Tsifrolov.chm)
 endif()
-set(_binaries)
-foreach(f tsifrolov.exe tsifrolov-net.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll
-          libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
-          platforms/qwindows.dll styles/qwindowsvistastyle.dll)
-    list(APPEND _binaries ${TSIF_WIN_FOLDER}/${f})
-endforeach()
+set(_binary_names tsifrolov.exe tsifrolov-net.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+list(TRANSFORM _binary_names PREPEND ${TSIF_WIN_FOLDER}/ OUTPUT_VARIABLE _binaries)
+# The ZIP's members named one by one, in this order: a folder read from the disk comes
+# in whatever order the file system keeps.
+set(_members ${_binary_names} LICENSE)
+if(_help)
+    list(APPEND _members Tsifrolov.chm)
+endif()
+list(TRANSFORM _members PREPEND ${TSIF_WIN_NAME}/)
+# Info-ZIP's zip, for -X: no extra fields with the files' access and change times and
+# owners (what cmake -E tar writes), only the modification time, which is set below.
+find_program(TSIF_ZIP zip REQUIRED)
 add_custom_command(OUTPUT ${TSIF_WIN_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TSIF_WIN_FOLDER}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TSIF_WIN_FOLDER}/platforms ${TSIF_WIN_FOLDER}/styles
@@ -53,9 +61,14 @@ add_custom_command(OUTPUT ${TSIF_WIN_ZIP}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${TSIF_WIN_FOLDER}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${TSIF_WIN_FOLDER}/styles
     # Debug information stays in the build: the folder is about 60 MB with it, 27 MB without.
-    COMMAND ${CMAKE_STRIP} --strip-unneeded ${_binaries}
+    # strip rewrites each PE header's time stamp: the build's one time goes there, so
+    # that two builds of one commit give the same files.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TSIF_SOURCE_DATE_EPOCH}
+            ${CMAKE_STRIP} --strip-unneeded ${_binaries}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${TSIF_WIN_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${TSIF_WIN_ZIP} --format=zip ${TSIF_WIN_NAME}
+    # Every member with the build's one time, in UTC (a ZIP keeps local DOS times).
+    COMMAND touch -d @${TSIF_SOURCE_DATE_EPOCH} ${_members}
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TSIF_ZIP} -q -X ${TSIF_WIN_ZIP} ${_members}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DEPENDS tsifrolov tsifrolov-net ${_help} ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "The portable folder ${TSIF_WIN_NAME} and its ZIP"
@@ -64,7 +77,6 @@ set(_outputs ${TSIF_WIN_ZIP})
 
 find_program(TSIF_MAKENSIS makensis)
 if(TSIF_MAKENSIS)
-    set(TSIF_WIN_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
     add_custom_command(OUTPUT ${TSIF_WIN_SETUP}
         COMMAND ${TSIF_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/installer.nsi

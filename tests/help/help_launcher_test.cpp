@@ -110,6 +110,26 @@ private slots:
         }
     }
 
+    // What the shell answered when the system's viewer was asked for the file.
+    void shellResults_data()
+    {
+        QTest::addColumn<long long>("result");
+        QTest::addColumn<QString>("message");
+        const QString error = QStringLiteral("Ошибка при открытии файла справки Game.chm");
+        QTest::newRow("file not found") << 2LL << QStringLiteral("Файл справки Game.chm не найден");
+        QTest::newRow("path not found") << 3LL << QStringLiteral("Не верный путь к файлу справки Game.chm");
+        QTest::newRow("no program for the file") << 31LL << error;
+        QTest::newRow("out of memory") << 0LL << error;
+        QTest::newRow("32 is still an error") << 32LL << error;
+        QTest::newRow("33 is success") << 33LL << QString();
+    }
+    void shellResults()
+    {
+        QFETCH(long long, result);
+        QFETCH(QString, message);
+        QCOMPARE(HelpShellMessage(result, QStringLiteral("Game.chm")), message);
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> tmp;  // fresh for every row
     QDir root;

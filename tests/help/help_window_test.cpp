@@ -302,7 +302,9 @@ private slots:
         QVERIFY(page->state().readOnly && page->state().multiLine);
         QAccessibleTextInterface* text = page->textInterface();
         QVERIFY(text);
-        const QString plain = browser->toPlainText();
+        // The pictures read as blanks, not as the object character that stands for them.
+        const QString plain = browser->toPlainText().replace(QChar::ObjectReplacementCharacter, QLatin1Char(' '));
+        QVERIFY(browser->toPlainText().contains(QChar::ObjectReplacementCharacter));
         QCOMPARE(text->characterCount(), int(plain.size()));
         QCOMPARE(text->text(0, text->characterCount()), plain);
         int start = -1, end = -1;
@@ -412,6 +414,163 @@ private slots:
         QAccessible::installUpdateHandler(nullptr);
         QCOMPARE(focused, (QStringList{"deep", "mail", "Страница справки"}));
         QCOMPARE(QApplication::focusWidget(), browser);
+    }
+
+    void contentsFollowWithoutTheFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a link in the page") << "link";
+        QTest::newRow("Alt+Home") << "home";
+        QTest::newRow("an index entry") << "index";
+        QTest::newRow("a search entry") << "search";
+    }
+
+    // The page shown is marked in the contents, but a screen reader is not told that the
+    // contents took the focus: it would stop reading the page the user is in.
+    void contentsFollowWithoutTheFocus()
+    {
+        QFETCH(QString, how);
+        QVERIFY(SwitchAccessibilityOn());
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(GameHelp));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
+        auto* contents = Find<QTreeWidget>(&w, "HelpContents");
+        if (how == u"home")
+            w.ShowPage(HelpWindow::PageUrl(QStringLiteral("chat.html")));
+        QWidget* focus = browser;
+        if (how == u"index") {
+            Find<QTabWidget>(&w, "HelpTabs")->setCurrentIndex(1);
+            focus = Find<QLineEdit>(&w, "HelpIndexFilter");
+        } else if (how == u"search") {
+            w.Search(QStringLiteral("правила"));
+            focus = Find<QListWidget>(&w, "HelpSearchResults");
+        }
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+        static QList<QObject*> focused;
+        const auto listen = [] {
+            focused.clear();
+            QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+                if (e->type() == QAccessible::Focus)
+                    focused << e->object();
+            });
+        };
+        listen();
+        const QString before = Page(w);
+        if (how == u"link") {
+            ClickLink(w, QStringLiteral("Правила игры и подсчёт ответов"));
+        } else if (how == u"home") {
+            QTest::keyClick(browser, Qt::Key_Home, Qt::AltModifier);
+        } else if (how == u"index") {
+            Type(focus, QStringLiteral("Ничья"));
+            QTest::keyClick(focus, Qt::Key_Return);
+        } else {
+            auto* results = static_cast<QListWidget*>(focus);
+            QVERIFY(results->count() > 0);
+            results->setCurrentRow(0);
+            QTest::keyClick(results, Qt::Key_Return);
+        }
+        QAccessible::installUpdateHandler(nullptr);
+        QVERIFY2(Page(w) != before, qPrintable(before));
+        QCOMPARE(QApplication::focusWidget(), focus);
+        // Marked: selected and current, for when the user goes there.
+        QTreeWidgetItem* marked = contents->currentItem();
+        QVERIFY(marked && marked->isSelected());
+        QCOMPARE(marked->data(0, Qt::UserRole).toUrl().path(), Page(w));
+        QVERIFY(!focused.contains(contents));
+        // In the contents themselves the current item is told as ever.
+        Find<QTabWidget>(&w, "HelpTabs")->setCurrentIndex(0);
+        contents->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(contents->hasFocus());
+        listen();
+        QTest::keyClick(contents, Qt::Key_Down);
+        QAccessible::installUpdateHandler(nullptr);
+        QVERIFY(focused.contains(contents));
+    }
+
+    void contentsLeavesAreNotExpanded_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("pages side by side") << GameHelp;   // the game's: no entry holds others
+        QTest::newRow("a page under a page") << Fixture;
+    }
+
+    // A page of the contents that holds no others is neither expanded nor expandable.
+    void contentsLeavesAreNotExpanded()
+    {
+        QFETCH(QString, file);
+        QVERIFY(SwitchAccessibilityOn());
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(file));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* contents = Find<QTreeWidget>(&w, "HelpContents");
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(contents);
+        QStringList states;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* item = tree->child(i);
+            if (!item || item->role() != QAccessible::TreeItem)
+                continue;
+            const QAccessible::State st = item->state();
+            states << item->text(QAccessible::Name) + (st.expandable ? QStringLiteral(" expandable") : QString())
+                          + (st.expanded ? QStringLiteral(" expanded") : QString());
+        }
+        QVERIFY(!states.isEmpty());
+        for (QTreeWidgetItemIterator it(contents); *it; ++it) {
+            const QString name = (*it)->text(0);
+            const bool parent = (*it)->childCount() > 0;
+            QVERIFY2(states.contains(parent ? name + QStringLiteral(" expandable expanded") : name),
+                     qPrintable(states.join(QLatin1Char('|'))));
+        }
+    }
+
+    // The search box keeps the focus; how the search went is spoken all the same.
+    void searchResultIsSpoken()
+    {
+        QVERIFY(SwitchAccessibilityOn());
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(GameHelp));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        static QStringList spoken;
+        spoken.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            QAccessibleInterface* iface = e->accessibleInterface();
+            if (e->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
+                spoken << iface->text(QAccessible::Name);
+        });
+        auto* text = Find<QLineEdit>(&w, "HelpSearchText");
+        text->setFocus();
+        Type(text, QStringLiteral("чат"));
+        QTest::keyClick(text, Qt::Key_Return);
+        const int found = Find<QListWidget>(&w, "HelpSearchResults")->count();
+        QVERIFY(found > 0);
+        w.Search(QStringLiteral("нетакогослова"));
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(spoken, (QStringList{QStringLiteral("Найдено страниц: %1").arg(found), "Ничего не найдено"}));
+        QCOMPARE(QApplication::focusWidget(), text);
+    }
+
+    // The start page's picture, which has no text of its own, is not read as an object.
+    void startPageReadsItsTitle()
+    {
+        Opened opened;
+        HelpWindow w(opened.Opener());
+        QVERIFY(w.Load(GameHelp));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(Find<QTextBrowser>(&w, "HelpBrowser"))->textInterface();
+        QVERIFY(text);
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(), QStringLiteral("Цифролов"));
+        QVERIFY(!text->text(0, text->characterCount()).contains(QChar::ObjectReplacementCharacter));
     }
 
     void imagesOnlyFromTheFile()

@@ -77,6 +77,7 @@ private slots:
     void announcementMidGame();
     void fastTypingBothWays();
     void chatOnTheWire();
+    void peerCloses_data();
     void peerCloses();
     void busyPortFailsListen();
     void requestWhileClientIsNotAccepted();
@@ -348,20 +349,36 @@ void TwoWindowsTest::chatOnTheWire()
     QCOMPARE(last, QByteArray("TTT") + QByteArray(65500, '\xff'));
 }
 
+void TwoWindowsTest::peerCloses_data()
+{
+    QTest::addColumn<bool>("serverStays");
+    QTest::newRow("client leaves") << true;
+    QTest::newRow("server leaves") << false;
+}
+
+// The other program ends at the number entry: the one left hides its number and is told
+// that nobody is there, rather than offered a move or kept waiting for the peer's number.
 void TwoWindowsTest::peerCloses()
 {
+    QFETCH(bool, serverStays);
     const qint32 port = FreeLoopbackPort();
-    Copy server(true, port);
+    auto server = std::make_unique<Copy>(true, port);
     auto client = std::make_unique<Copy>(false, port);
-    ConnectPair(server, *client);
+    ConnectPair(*server, *client);
     if (QTest::currentTestFailed())
         return;
-    client.reset();  // the program ends, and its socket with it
-    QTRY_COMPARE(server.Status(), kNotConnected);
-    QVERIFY(server.Session().NetworkGameUnderWay());
-    QVERIFY(server.Shown("FrameGameNew"));
-    server.HideNumber(u"1234"_qs);  // the game goes on locally, sends find no peer
-    QVERIFY(server.Session().NetworkGameUnderWay());
+    Copy& stays = serverStays ? *server : *client;
+    (serverStays ? client : server).reset();  // the program ends, and its socket with it
+    QTRY_COMPARE(stays.Status(), kNotConnected);
+    QVERIFY(stays.Session().NetworkGameUnderWay());
+    QVERIFY(stays.Shown("FrameGameNew"));
+    stays.HideNumber(u"1234"_qs);
+    QVERIFY(stays.Shown("FrameMe") && stays.Shown("FrameAdver"));
+    QVERIFY(stays.Session().NetworkGameUnderWay());
+    QCOMPARE(stays.Status(), kNotConnected);
+    QVERIFY(!stays.Get<QPushButton>("CommandSet")->isEnabled());
+    QTest::qWait(50);   // nothing comes later to say otherwise
+    QCOMPARE(stays.Status(), kNotConnected);
 }
 
 void TwoWindowsTest::busyPortFailsListen()

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces for each control of the main window, and where Tab goes.
 #include "tests/ui/modal_answer.h"
+#include "tests/net/fake_discovery.h"
 #include "tests/net/window_copy.h"
 #include "tests/ui/accessibility_on.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QCompleter>
 #include <QActionGroup>
 #include <QMenu>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,6 +81,7 @@ private slots:
     void textBoxesNamedByTheirLabels_data();
     void textBoxesNamedByTheirLabels();
     void everyControlIsNamed();
+    void namesHaveNoStrayBlanks();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
     void rolePairIsOneTabStop();
@@ -93,6 +98,7 @@ private slots:
     void openedFrameIsSpoken_data();
     void openedFrameIsSpoken();
     void connectionIsSpoken();
+    void serverListIsSpoken();
 
 private:
     // The network set-up as F3 opens it, which builds every frame.
@@ -160,7 +166,7 @@ void AccessibilityTest::textBoxesNamedByTheirLabels()
         if (auto* l = form->findChild<QLabel*>(label))
             l->setText(text);
         else
-            Get<QGroupBox>(label)->setTitle(text);
+            SetFrameTitle(Get<QGroupBox>(label), text);
     };
     QVERIFY(!caption().trimmed().isEmpty());
     QCOMPARE(AccessibleName(box), caption().trimmed());
@@ -192,6 +198,37 @@ void AccessibilityTest::everyControlIsNamed()
     // The etched lines are separators rather than unnamed containers.
     for (const char* line : {"Line1", "Line2", "Line3", "Line4"})
         QCOMPARE(QAccessible::queryAccessibleInterface(Get<QWidget>(QLatin1String(line)))->role(), QAccessible::Separator);
+}
+
+// A caption's trailing blank (the frames' titles end in one) read as part of the name
+// gives «Вы разгадываете  panel»: names are the captions without it, in every phase.
+void AccessibilityTest::namesHaveNoStrayBlanks()
+{
+    QStringList stray;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
+        if (!iface || depth > 12)
+            return;
+        const QString name = iface->text(QAccessible::Name);
+        if (name != name.trimmed())
+            stray << QStringLiteral("«%1» %2").arg(name, iface->object() ? iface->object()->objectName() : QString());
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), depth + 1);
+    };
+    const auto check = [&] {
+        stray.clear();
+        walk(QAccessible::queryAccessibleInterface(form.get()), 0);
+        return stray;
+    };
+    OpenSetUp();
+    QVERIFY2(check().isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5678"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(check().isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Get<QGroupBox>(QStringLiteral("FrameAdver")))->text(QAccessible::Name),
+             QStringLiteral("Вы разгадываете"));
 }
 
 void AccessibilityTest::tabFollowsReadingOrder_data()
@@ -337,14 +374,19 @@ void AccessibilityTest::statusBarHoldsBothParts()
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->parent()->object(), form->centralWidget());
     QCOMPARE(bar->indexOfChild(QAccessible::queryAccessibleInterface(counter)), 1);
-    form->SetStatus(QStringLiteral("Ваш ход"));
-    counter->setText(QStringLiteral("Ходов: 1 "));
+    // A move made: the counter shows its count padded with a blank, read without it.
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5678"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(counter->text(), QStringLiteral("Ходов: 1 "));
     QStringList parts;
     for (int i = 0; i < bar->childCount(); ++i) {
-        if (!bar->child(i)->state().invisible)
+        if (!bar->child(i)->state().invisible && bar->child(i)->role() != QAccessible::Notification)
             parts << bar->child(i)->text(QAccessible::Name);
     }
-    QCOMPARE(parts, (QStringList{"Ваш ход", "Ходов: 1 "}));
+    QCOMPARE(parts, (QStringList{"Ваш ход", "Ходов: 1"}));
     // Where the window stands: the bar spans the client area under the separator.
     const QRect r = bar->rect();
     QCOMPARE(r.width(), form->ClientWidthPx());
@@ -383,9 +425,17 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     QTRY_COMPARE(inserted("TextFromMe").simplified(), mine);
     QTRY_COMPARE(inserted("TextFromAdver").simplified(), computers);
 
-    // One announcement for the exchange: a notification inside the status bar.
+    // One announcement for the exchange: a notification inside the status bar. The
+    // guesses are spoken a digit at a time, not as quantities; the boxes keep "1243".
     QTRY_VERIFY(!Spoken().isEmpty());
-    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: ") + mine + QStringLiteral(" Ходы соперника: ") + computers);
+    const QString scoreOfMine = mine.mid(mine.indexOf(QLatin1Char(' ')));
+    const QString scoreOfComputers = computers.mid(computers.indexOf(QLatin1Char(' ')));
+    QString computersGuess = computers.left(computers.indexOf(QLatin1Char(' ')));
+    QCOMPARE(computersGuess.size(), 4);
+    for (qsizetype i = 3; i > 0; --i)
+        computersGuess.insert(i, QLatin1Char(' '));
+    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: 1 2 4 3") + scoreOfMine + QStringLiteral(" Ходы соперника: ")
+                                      + computersGuess + scoreOfComputers);
     QWidget* notice = form->findChild<QWidget*>(QStringLiteral("StatusNotice"));
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->parent()->role(), QAccessible::StatusBar);
@@ -398,7 +448,7 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     // Each line shows the notification anew with all the exchange has said so far; the
     // last showing, which a screen reader speaks, holds the whole exchange.
     QTRY_VERIFY(!Spoken().isEmpty() && Spoken().constLast().contains(QStringLiteral("(2) Ходы соперника: ")));
-    QVERIFY(Spoken().constLast().startsWith(QStringLiteral("Ваши ходы: 5678 ")));
+    QVERIFY(Spoken().constLast().startsWith(QStringLiteral("Ваши ходы: 5 6 7 8 ")));
     QTest::qWait(1);
     heard.clear();
     form->findChild<QAction*>(QStringLiteral("MnuViewSort1_1"))->trigger();
@@ -616,6 +666,42 @@ void AccessibilityTest::connectionIsSpoken()
     client.reset();
     QTRY_COMPARE(server.Status(), QStringLiteral("Соединение отсутствует"));
     QVERIFY(told(server, QStringLiteral("Соединение отсутствует")));
+}
+
+// The list of servers opens under the address box while the focus stays in the box, and
+// closes into it: its opening is spoken, and the box, with the address picked, is told to
+// have the focus again once the list has gone.
+void AccessibilityTest::serverListIsSpoken()
+{
+    FakeDiscovery fake;
+    form->SetDiscovery(&fake);
+    OpenSetUp();
+    Get<QRadioButton>(QStringLiteral("OptionServer_1"))->click();
+    auto* address = Get<QLineEdit>(QStringLiteral("TextIPAdver"));
+    QTRY_COMPARE(QApplication::focusWidget(), address);
+    address->clear();
+    fake.SetServers({{u"alpha"_qs, u"192.0.2.5"_qs, 18300, 4, u"1.4.11"_qs},
+                     {u"beta"_qs, u"192.0.2.6"_qs, 18300, 6, u"1.4.11"_qs}});
+    QVERIFY(SwitchAccessibilityOn());
+    QTest::qWait(1);   // what the set-up said is over
+    QAccessible::installUpdateHandler(Listen);
+    QTest::keyClick(address, Qt::Key_Down);
+    QAbstractItemView* popup = address->completer()->popup();
+    QVERIFY(popup->isVisible());
+    QTRY_COMPARE(Spoken(), QStringList{"Серверы в локальной сети: 2"});
+    heard.clear();
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(address->text(), u"192.0.2.5"_qs);
+    const auto focusTold = [] {
+        return std::count_if(heard.cbegin(), heard.cend(), [](const Heard& h) {
+            return h.type == QAccessible::Focus && h.object && h.object->objectName() == QLatin1String("TextIPAdver");
+        });
+    };
+    QTRY_COMPARE(focusTold(), 1);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(QApplication::focusWidget(), address);
+    QCOMPARE(QAccessible::queryAccessibleInterface(address)->text(QAccessible::Value), u"192.0.2.5"_qs);
 }
 
 QTEST_MAIN(AccessibilityTest)

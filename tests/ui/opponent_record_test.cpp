@@ -19,9 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -58,6 +60,8 @@ private slots:
     void lostRecordWriteIsSaidOnce();
     void readOnlyFolderIsSaidAtStart();
     void gamesAreCountedAndShownAndCleared();
+    void everyColumnShowsWhole_data();
+    void everyColumnShowsWhole();
 
 private:
     void Start()
@@ -302,6 +306,45 @@ void OpponentRecordTest::gamesAreCountedAndShownAndCleared()
     const GameRecord cleared = ParseGameRecord(ReadAll(RecordPath()));
     QCOMPARE(cleared.Line(1, 0).Games, 0);
     QCOMPARE(cleared.Opponent, 1);   // the choice is no record to clear
+}
+
+void OpponentRecordTest::everyColumnShowsWhole_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one") << 1;
+    QTest::newRow("as many as the table shows") << 6;
+    QTest::newRow("one more, under a scroll bar") << 7;
+    QTest::newRow("every length and computer") << 8 * kRecordOpponents;
+}
+
+// However many rows there are, the columns fit beside the vertical scroll bar: no header
+// is cut and nothing scrolls sideways.
+void OpponentRecordTest::everyColumnShowsWhole()
+{
+    QFETCH(int, rows);
+    form.reset();
+    const SettingsFile settings(id);
+    GameRecordFile file(settings);
+    QVERIFY(file.Update([rows](GameRecord& record) {
+        for (int i = 0; i < rows; ++i)
+            record.Line(i / kRecordOpponents + 1, i % kRecordOpponents) = RecordLine{1234, 1000, 34, 200, 7};
+    }));
+    FormRecord dialog(file, {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.RowTexts().size(), rows);
+    auto* table = Control<QTableWidget>(&dialog, "TableRecord");
+    QTRY_COMPARE(table->verticalScrollBar()->isVisible(), rows > 6);
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    QHeaderView* header = table->horizontalHeader();
+    QVERIFY2(header->length() <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(table->viewport()->width())));
+    // Each header as wide as its caption needs.
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < table->columnCount(); ++c)
+        QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(table->horizontalHeaderItem(c)->text()),
+                 qPrintable(table->horizontalHeaderItem(c)->text()));
 }
 
 QTEST_MAIN(OpponentRecordTest)

@@ -16,6 +16,7 @@ if [ "${TSIF_IN_NAMESPACE:-}" != 1 ]; then
     [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
     exec env TSIF_IN_NAMESPACE=1 "${ns[@]}" "$0" "$@"
 fi
+here=$(cd "$(dirname "$0")" && pwd)
 folder=$(cd "$1" && pwd)
 work=$2
 peer=$(cd "$3" && pwd)/tests/wine_peer
@@ -65,6 +66,34 @@ pids+=($!)
 step "a Wine prefix of its own"
 timeout 180 "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i (log: $work/wineboot.log)"
 
+# winpath <unix path>: the same file as a Windows program names it (Wine's drive Z: is /).
+winpath() { echo "Z:${1//\//\\}"; }
+
+step "the executable's version resource and manifest, as Windows reads them"
+version=$(sed -n 's/^project(tsifrolov VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+x86_64-w64-mingw32-g++-posix -municode -static -O1 -o "$work/pe_info.exe" "$here/pe_info.cpp" -lversion \
+    || fail "pe_info.exe did not build"
+timeout 60 "$wine" "$work/pe_info.exe" "$(winpath "$folder/tsifrolov.exe")" >"$work/pe_info.txt" 2>&1 \
+    || fail "pe_info.exe did not run (output: $work/pe_info.txt)"
+# Each line a pattern that a whole line of what Windows read must match.
+while IFS= read -r want; do
+    grep -qxE -- "$want" "$work/pe_info.txt" || fail "tsifrolov.exe: no line \"$want\" in $work/pe_info.txt"
+done <<EOF
+FixedFileVersion=$version\.0
+FixedProductVersion=$version\.0
+FileVersion=$version
+ProductVersion=$version
+ProductName=Цифролов
+FileDescription=Цифролов .+
+LegalCopyright=© .+
+OriginalFilename=tsifrolov\.exe
+ *<supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"/>
+ *<dpiAwareness [^>]*>PerMonitorV2</dpiAwareness>
+ *<assemblyIdentity type="win32" name="Microsoft\.Windows\.Common-Controls" version="6\.0\.0\.0"
+ *<requestedExecutionLevel level="asInvoker" .*
+ActivationContext=accepted
+EOF
+
 game=$work/game
 cp -r "$folder" "$game"
 ini=$game/Tsifrolov.ini
@@ -85,9 +114,15 @@ start_game() {
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 game_ends() {
-    local end=$((SECONDS + 30))
+    local end=$((SECONDS + 30)) again=$((SECONDS + 10))
     while kill -0 "$game_pid" 2>/dev/null; do
         [ $SECONDS -lt $end ] || fail "the game ends on Alt+F4 (not within 30 s)"
+        # Under a heavy load Wine now and then loses the key: once more, after a while.
+        if [ $SECONDS -ge $again ]; then
+            xdotool windowactivate --sync "$main" 2>/dev/null || true
+            keys alt+F4
+            again=$((SECONDS + 10))
+        fi
         sleep 0.3
     done
 }
@@ -128,6 +163,31 @@ keys Return
 until_ok 10 "the end box closes on Enter" box_gone
 close_game
 
+step "the help from a folder with Cyrillic letters and blanks: the viewer stays, no box"
+home=$game
+game="$work/Игры и забавы/Цифролов"
+mkdir -p "$(dirname "$game")"
+cp -r "$folder" "$game"
+viewer() { xdotool search --onlyvisible --class '^hh\.exe$' 2>/dev/null; }
+start_game
+keys F1
+until_ok 20 "the help viewer opens on F1" viewer
+# The game watches the viewer for 3 s; one that ends in that time is an error.
+sleep 4
+viewer >/dev/null || fail "the help viewer ended by itself"
+box_gone || fail "a message box came with the help viewer"
+for w in $(viewer); do xdotool windowclose "$w" 2>/dev/null || true; done
+close_game
+step "a help file the viewer cannot read: the viewer ends, the box says so"
+head -c 4096 /dev/urandom >"$game/Tsifrolov.chm"
+start_game
+keys F1
+until_ok 20 "the message box for a viewer that ended at once" box_shown
+keys Return
+until_ok 10 "the help's message box closes on Enter" box_gone
+close_game
+game=$home
+
 step "the Windows-1251 value went back out as it was"
 LC_ALL=C grep -q "^TextIPAdver=$value"$'\r$' "$ini" \
     || fail "TextIPAdver changed: $(LC_ALL=C grep -a '^TextIPAdver' "$ini" | od -c | head -3)"
@@ -154,10 +214,62 @@ if [ -n "$setup" ]; then
     [ ! -e "$installed/Tsifrolov.ini" ] || fail "the installed copy wrote its settings beside itself"
     ls "$drive"/users/*/AppData/Local/Цифролов/Tsifrolov.ini >/dev/null 2>&1 \
         || fail "the installed copy wrote no settings in the user's AppData\\Local\\Цифролов"
+    step "the entry under Apps names the publisher and the size"
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tsifrolov'
+    timeout 60 "$wine" reg query "$key" >"$work/uninstall-key.txt" 2>&1 || fail "no uninstall entry $key"
+    grep -aq 'Publisher *REG_SZ *..*' "$work/uninstall-key.txt" || fail "no Publisher in $work/uninstall-key.txt"
+    size=$(sed -n 's/.*EstimatedSize *REG_DWORD *\(0x[0-9a-fA-F]*\).*/\1/p' "$work/uninstall-key.txt")
+    # The folder holds some 27 MB.
+    [ -n "$size" ] && [ $((size)) -gt 10000 ] || fail "EstimatedSize is \"$size\" KB, not the folder's size"
+
+    # exit_code <command...>: runs it and prints its exit code.
+    exit_code() { local rc=0; "$@" >>"$work/setup.log" 2>&1 || rc=$?; echo $rc; }
+    step "a second folder is refused while the first copy is installed"
+    # Wine quotes an argument with blanks, and /D= takes no quotes: a name without any.
+    other="$drive/Игры/Цифролов"
+    rc=$(exit_code timeout 120 "$wine" "$setup" /S "/D=C:\\Игры\\Цифролов")
+    [ "$rc" = 2 ] || fail "the installer into a second folder ended with $rc, not 2"
+    [ ! -e "$other/tsifrolov.exe" ] || fail "the installer put a second copy into $other"
+
+    step "a running copy: the installer and the uninstaller give up until it is closed"
+    start_game
+    rc=$(exit_code timeout 120 "$wine" "$setup" /S)
+    [ "$rc" = 2 ] || fail "the installer over the running game ended with $rc, not 2"
+    # _?= keeps the uninstaller in place, so that its exit code is its own; like /D= it
+    # takes no quotes, so the folder goes in its short form.
+    short=$(timeout 60 "$wine" winepath -s 'C:\Program Files\Tsifrolov' | tr -d '\r')
+    rc=$(exit_code timeout 120 "$wine" "$installed/uninstall.exe" /S "_?=$short")
+    [ "$rc" = 2 ] || fail "the uninstaller beside the running game ended with $rc, not 2"
+    [ -f "$installed/tsifrolov.exe" ] && kill -0 "$game_pid" 2>/dev/null \
+        || fail "the game or its files went while it ran"
+    close_game
+
+    step "the finish page's «Запустить Цифролов» starts the game"
+    (exec "$wine" "$setup" >>"$work/setup.log" 2>&1) &
+    setup_pid=$!
+    installer() { xdotool search --onlyvisible --name 'Установка' 2>/dev/null | head -1; }
+    # License (accept), folder (install), finish (with the box ticked): Enter on each.
+    for page in license folder finish; do
+        until_ok 60 "the installer's $page page" installer
+        xdotool windowactivate --sync "$(installer)" 2>/dev/null || true
+        sleep 1
+        keys Return
+        [ $page != folder ] || sleep 5
+    done
+    until_ok 60 "the game from the finish page" windows
+    main=$(windows | head -1)
+    wait "$setup_pid" || fail "the installer (with its pages) failed"
+    game_pid=
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    keys alt+F4
+    until_ok 30 "the game started by the finish page ends on Alt+F4" test -z "$(windows)"
+
     timeout 120 "$wine" "$installed/uninstall.exe" /S || fail "the uninstaller did not finish within 120 s"
     # The uninstaller runs from a copy of itself and returns before that copy is done.
     until_ok 30 "the uninstaller removes $installed" test ! -e "$installed"
     [ ! -e "$menu" ] || fail "the Start-menu entry stayed after uninstalling"
+    until_ok 30 "the uninstaller removes the entry under Apps" \
+        bash -c '! timeout 60 "$1" reg query "$2"' _ "$wine" "$key"
 fi
 # The prefix (700 MB) is kept only when a check failed, to look into.
 cleanup
