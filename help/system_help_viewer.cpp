@@ -43,8 +43,8 @@ struct ProcessHandle {
 // Watches the viewer's process for HelpViewerWatchMs, then goes.
 class ViewerWatch : public QObject {
 public:
-    ViewerWatch(HANDLE process, QObject* context, std::function<void()> ended)
-        : QObject(context), process{process}, notifier(process)
+    ViewerWatch(HANDLE viewer, QObject* context, std::function<void()> ended)
+        : QObject(context), process{viewer}, notifier(viewer)
     {
         connect(&notifier, &QWinEventNotifier::activated, this, [this, ended = std::move(ended)]() {
             notifier.setEnabled(false);
