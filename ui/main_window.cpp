@@ -763,7 +763,12 @@ void FormMain::ShowPhase(Phase phase)
     }
 
     if (view.frames == Shown::NumberEntry) {
-        f.TextGameNew->setText(QString());   // its change handler shows the hint, as typing would
+        // Its change handler shows the hint, as typing would. The computer game's box keeps
+        // its undo history (clear), the network game's starts a new one (setText).
+        if (phase == Phase::ComputerNumber)
+            f.TextGameNew->clear();
+        else
+            f.TextGameNew->setText(QString());
         FocusIfVisible(f.TextGameNew);
     } else if (view.frames == Shown::SetUp) {
         f.setUp->PutCaretsAtEnd();
