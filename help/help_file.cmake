@@ -101,6 +101,7 @@ add_custom_command(OUTPUT ${TSIF_HELP_FILE}
     COMMAND ${CMAKE_COMMAND} -E copy ${_help_stage}/Tsifrolov.chm ${TSIF_HELP_FILE}
     WORKING_DIRECTORY ${_help_stage}
     DEPENDS ${_help_deps} ${_help_index_deps} ${CMAKE_CURRENT_LIST_FILE} ${PROJECT_SOURCE_DIR}/cmake/chm_pin_time.pl
+            ${TSIF_SOURCE_DATE_EPOCH_FILE}
     COMMENT "Compiling the help file Tsifrolov.chm"
     VERBATIM)
 add_custom_target(tsif_help ALL DEPENDS ${TSIF_HELP_FILE})

@@ -70,7 +70,7 @@ add_custom_command(OUTPUT ${TSIF_WIN_ZIP}
     COMMAND touch -d @${TSIF_SOURCE_DATE_EPOCH} ${_members}
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TSIF_ZIP} -q -X ${TSIF_WIN_ZIP} ${_members}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DEPENDS tsifrolov tsifrolov-net ${_help} ${PROJECT_SOURCE_DIR}/LICENSE
+    DEPENDS tsifrolov tsifrolov-net ${_help} ${PROJECT_SOURCE_DIR}/LICENSE ${TSIF_SOURCE_DATE_EPOCH_FILE}
     COMMENT "The portable folder ${TSIF_WIN_NAME} and its ZIP"
     VERBATIM)
 set(_outputs ${TSIF_WIN_ZIP})
