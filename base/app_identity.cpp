@@ -14,6 +14,7 @@ AppIdentity AppIdentity::Running()
     id.Major = TSIF_VERSION_MAJOR;
     id.Minor = TSIF_VERSION_MINOR;
     id.Revision = TSIF_VERSION_REVISION;
+    id.Contact = QStringLiteral(TSIF_CONTACT_EMAIL);
 #ifdef TSIF_INSTALL_MARKER
     // The install step puts this file at a place fixed relative to the executable's own
     // directory, whatever the prefix; a build folder or a copied folder has none.

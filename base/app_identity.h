@@ -16,6 +16,9 @@ struct AppIdentity {
     // Installed from the package or by cmake --install, rather than a portable copy (the
     // build folder, a folder copied anywhere); such a copy writes nothing beside itself.
     bool Installed = false;
+    // The address the About dialog offers for mail; empty where the publisher has set
+    // none, and then the dialog shows no mail link.
+    QString Contact = {};
 
     // The running executable, with the version of this build.
     static AppIdentity Running();

@@ -12,7 +12,8 @@ set(TSIF_INSTALL_GAMESDIR games CACHE STRING "Directory of the command that star
 set(TSIF_INSTALL_PRIVATEDIR lib/games/tsifrolov CACHE STRING "Directory of the executable itself")
 set(TSIF_INSTALL_DATADIR share/games/tsifrolov CACHE STRING "Directory of the help file")
 set(TSIF_MAINTAINER_NAME "Tsifrolov team" CACHE STRING "Name of the package's maintainer")
-set(TSIF_HOMEPAGE "https://example.org/tsifrolov" CACHE STRING "The game's web page")
+# Empty, the metainfo names no web page and no screenshots (they would be under it).
+set(TSIF_HOMEPAGE "" CACHE STRING "The game's web page (empty: none)")
 set(TSIF_PACKAGE_DATE "2026-12-22" CACHE STRING "Release date of this version (YYYY-MM-DD)")
 
 # A relative link from directory FROM_DIR (relative to the prefix) to TARGET (same).
@@ -53,7 +54,29 @@ file(RELATIVE_PATH _tsif_marker ${_tsif_exe_dir} ${_tsif_marker_dir}/installed)
 target_compile_definitions(tsif_base PRIVATE TSIF_INSTALL_MARKER="${_tsif_marker}")
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/installed DESTINATION ${TSIF_INSTALL_DATADIR})
 
-# The desktop entry and the metainfo carry the application's id as their names.
+# The desktop entry and the metainfo carry the application's id as their names. The web
+# page and the screenshots published under it (the images of docs/) only where there is one.
+set(TSIF_METAINFO_WEB "")
+if(TSIF_HOMEPAGE)
+    string(CONFIGURE [[
+  <url type="homepage">@TSIF_HOMEPAGE@</url>
+  <screenshots>
+    <screenshot type="default">
+      <caption>A game against the computer</caption>
+      <caption xml:lang="ru">Игра с компьютером</caption>
+      <image>@TSIF_HOMEPAGE@/screenshots/screenshot-game.png</image>
+    </screenshot>
+    <screenshot>
+      <caption>Two copies after a network game, with the chat</caption>
+      <caption xml:lang="ru">Две копии после игры по сети, с чатом</caption>
+      <image>@TSIF_HOMEPAGE@/screenshots/screenshot-network.png</image>
+    </screenshot>
+  </screenshots>
+]] TSIF_METAINFO_WEB @ONLY)
+endif()
+if(NOT TSIF_APP_ID STREQUAL TSIF_DEFAULT_APP_ID)
+    string(APPEND TSIF_METAINFO_WEB "  <replaces>\n    <id>${TSIF_DEFAULT_APP_ID}</id>\n  </replaces>\n")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tsifrolov.desktop.in ${CMAKE_BINARY_DIR}/${TSIF_APP_ID}.desktop COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tsifrolov.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${TSIF_APP_ID}.metainfo.xml @ONLY)
@@ -62,12 +85,8 @@ install(FILES ${CMAKE_BINARY_DIR}/${TSIF_APP_ID}.metainfo.xml DESTINATION ${CMAK
 
 install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-foreach(size 16 22 24 32 48 64 128 256)
-    set(png ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov-${size}.png)
-    if(size EQUAL 32)
-        set(png ${PROJECT_SOURCE_DIR}/ui/icons/tsifrolov.png)
-    endif()
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+foreach(size IN LISTS TSIF_ICON_SIZES)
+    install(FILES ${TSIF_ICON_DIR}/tsifrolov-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME tsifrolov.png)
 endforeach()
 

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# tsif_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
-# A Qt Test executable registered with CTest, headless through the offscreen platform. On
+# tsif_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [UNIT])
+# A Qt Test executable registered with CTest, headless through the offscreen platform.
+# UNIT marks a test that sends nothing over a network and needs no display or other
+# process of its own (label "unit"): those are the ones a package build runs, where
+# TSIF_UNIT_TESTS_ONLY builds no others. On
 # Linux it runs in a network namespace of its own with only loopback (tsif_netns_run), where
 # the test command may make one (as root), so nothing a test sends leaves the machine.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARGET tsif_netns_run)
@@ -8,7 +11,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TARGET tsif_netns_run)
     set_target_properties(tsif_netns_run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endif()
 function(tsif_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "UNIT" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(TSIF_UNIT_TESTS_ONLY AND NOT T_UNIT)
+        # Still a target, for what the caller sets on it, but neither built nor run.
+        add_executable(${T_NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
+        target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+        return()
+    endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -25,4 +34,7 @@ function(tsif_add_test)
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    if(T_UNIT)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS unit)
+    endif()
 endfunction()

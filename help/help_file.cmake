@@ -10,7 +10,7 @@ set(_help_stage ${CMAKE_CURRENT_BINARY_DIR}/help)
 set(TSIF_HELP_FILE ${TSIF_RUNTIME_DIR}/Tsifrolov.chm)
 
 # The pages are those of the project's [FILES] section, taken from this folder or, for
-# the program's icon, from ui/icons.
+# the program's icon, from the icons made at build time.
 file(STRINGS ${_help_src}/Tsifrolov.hhp _help_lines)
 set(_help_pages)
 set(_in_files FALSE)
@@ -36,10 +36,10 @@ set(_help_deps ${CMAKE_CURRENT_LIST_DIR}/help_recode.cmake)
 foreach(_f IN LISTS _help_pages _help_sitemaps)
     if(EXISTS ${_help_src}/${_f})
         set(_from ${_help_src}/${_f})
-    elseif(EXISTS ${PROJECT_SOURCE_DIR}/ui/icons/${_f})
-        set(_from ${PROJECT_SOURCE_DIR}/ui/icons/${_f})
+    elseif(_f MATCHES "^tsifrolov(-[0-9]+)?\\.png$")
+        set(_from ${TSIF_ICON_DIR}/${_f})
     else()
-        message(FATAL_ERROR "Help file ${_f} is listed in Tsifrolov.hhp but found neither in ${_help_src} nor in ui/icons")
+        message(FATAL_ERROR "Help file ${_f} is listed in Tsifrolov.hhp but found neither in ${_help_src} nor among the icons")
     endif()
     if(_f MATCHES "\\.(html?|hhc|hhk|hhp)$")
         list(APPEND _help_commands COMMAND ${CMAKE_COMMAND} -DIN=${_from} -DOUT=${_help_stage}/${_f}
@@ -105,4 +105,5 @@ add_custom_command(OUTPUT ${TSIF_HELP_FILE}
     COMMENT "Compiling the help file Tsifrolov.chm"
     VERBATIM)
 add_custom_target(tsif_help ALL DEPENDS ${TSIF_HELP_FILE})
+add_dependencies(tsif_help tsif_icons)
 message(STATUS "Help file: ${TSIF_HELP_FILE} (chmcmd: ${TSIF_CHMCMD})")

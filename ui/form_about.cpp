@@ -124,11 +124,11 @@ void FormAbout::Load(const AppIdentity& identity, const QIcon& icon)
     MakeLabel(this, "Label4", VersionLine(identity), TwipsRect(960, 840, 2895, 195), Fit::Grow);
     MakeLabel(this, "Label3", QStringLiteral("© 2026, команда «Цифролова»"), TwipsRect(960, 1140, 2895, 195),
               Fit::Grow);
-    MakeLabel(this, "Label2", QStringLiteral("E-mail:"), TwipsRect(960, 1440, 555, 255), Fit::Grow);
+    QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("E-mail:"), TwipsRect(960, 1440, 555, 255), Fit::Grow);
 
     QFont linkFont = SansSerif(8.25);
     linkFont.setUnderline(true);
-    auto* link = new MailLink(QStringLiteral(TSIF_CONTACT_EMAIL), this);
+    auto* link = new MailLink(identity.Contact, this);
     link->setObjectName(QStringLiteral("LabelMailTo"));
     link->setFont(linkFont);
     link->setGeometry(TwipsRect(1560, 1440, 1095, 195));
@@ -141,6 +141,11 @@ void FormAbout::Load(const AppIdentity& identity, const QIcon& icon)
     connect(link, &MailLink::Activated, this,
             [this, link] { this->shell.Open(QUrl(QStringLiteral("mailto:") + link->text(), QUrl::TolerantMode)); });
     labelMailTo = link;
+    // A build with no contact address offers no link that would open an empty mail.
+    if (identity.Contact.isEmpty()) {
+        label2->hide();
+        link->hide();
+    }
 
     // An etched separator: the shadow line with the highlight drawn over its lower half.
     const QRect lineRect = TwipsRect(960, 1920, 4620 - 960, 0);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make_damaged_help.py WHOLE.chm OUT.chm KIND: one field of a small help file damaged the way
-# the regression files in tests/fuzz/project/seeds/fuzz_help_file/ are (run by hand, not by the tests).
-# KIND: zero_window, zero_resets, lzx_version, block_len=N, dir_loop, dir_loop_empty, info.
+# make_damaged_help.py WHOLE.chm OUT.chm KIND: one field of a small help file damaged in a way
+# that crashes or hangs CHMLib; the build makes the help window test's cases and the help
+# file fuzz target's seeds with it (tests/help/CMakeLists.txt).
+# KIND: whole (a plain copy), zero_window, zero_resets, lzx_version, block_len=N, dir_loop,
+# dir_loop_empty, info.
 import struct, sys, os
 src = open(sys.argv[1],'rb').read()
 out = sys.argv[2]
@@ -34,7 +36,8 @@ ctl=obj('::DataSpace/Storage/MSCompressed/ControlData')
 rt=[n for n in E if n.endswith('ResetTable')][0]; rt=obj(rt)
 b=bytearray(src)
 kind=sys.argv[3]
-if kind=='zero_window': struct.pack_into('<I',b,ctl+16,0)
+if kind=='whole': pass
+elif kind=='zero_window': struct.pack_into('<I',b,ctl+16,0)
 elif kind=='zero_resets': struct.pack_into('<I',b,ctl+20,0)
 elif kind=='lzx_version': struct.pack_into('<I',b,ctl+8,1)
 elif kind.startswith('block_len'): struct.pack_into('<Q',b,rt+0x20,int(kind.split('=')[1],0))

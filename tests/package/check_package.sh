@@ -4,10 +4,12 @@
 # Builds the source and binary package from debian/ as a distribution does
 # (dpkg-buildpackage) and checks them: lintian with errors and warnings failing, the
 # metainfo and the desktop entry validated and agreeing, the binary's hardening read from
-# its ELF headers, the launcher and the one port it allows. The package is built twice,
+# its ELF headers, the launcher, and the port entry its maintainer scripts make, keep and
+# remove (run by dpkg into a root of their own). The package is built twice,
 # in folders of different names, from copies with different file times, in another time
-# zone, and the two .debs must be byte for byte the same. Nothing is installed on the
-# system: everything happens in a scratch folder that is removed at the end.
+# zone, and the two .debs must be byte for byte the same; the second skips the tests
+# (nocheck), which must not change what is built. Nothing is installed on the system:
+# everything happens in a scratch folder that is removed at the end.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -30,12 +32,15 @@ copy_sources() {
 copy_sources "$work/a/tsifrolov"
 copy_sources "$work/second build/src/tsifrolov"
 find "$work/second build/src/tsifrolov" -exec touch -h -d '2001-02-03 04:05:06' {} +
+# The upstream tarball beside each tree, as a publisher makes it.
+"$source/cmake/upstream_tarball.sh" "$work/a/tsifrolov" "$work/a" >/dev/null
+"$source/cmake/upstream_tarball.sh" "$work/second build/src/tsifrolov" "$work/second build/src" >/dev/null
 
 # Both at once, half the processors each.
 jobs=$(( ($(nproc 2>/dev/null || echo 2) + 1) / 2 ))
 (cd "$work/a/tsifrolov" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc \
     >"$work/a.log" 2>&1) & first=$!
-(cd "$work/second build/src/tsifrolov" && TZ=Asia/Vladivostok DEB_BUILD_OPTIONS="parallel=$jobs" \
+(cd "$work/second build/src/tsifrolov" && TZ=Asia/Vladivostok DEB_BUILD_OPTIONS="parallel=$jobs nocheck" \
     dpkg-buildpackage -us -uc -b >"$work/b.log" 2>&1) & second=$!
 status=0
 wait $first || { tail -n 40 "$work/a.log" >&2; echo "FAILED: dpkg-buildpackage" >&2; status=1; }
@@ -91,10 +96,10 @@ for pair in "Name=|<name>" "Name[ru]=|<name xml:lang=\"ru\">"; do
           '[ -n "$from_desktop" ] && [ "$from_desktop" = "$from_metainfo" ]'
 done
 
-# The release is named once: the package's version and date are the program's.
+# The release is named once: the package's upstream version and date are the program's.
 version=$(dpkg-deb -f "$deb" Version)
 project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-check "package version $version is the program's $project" '[ "$version" = "$project" ]'
+check "package version $version is the program's $project" '[ "${version%-*}" = "$project" ]'
 released=$(date -u -d "$(cd "$work/a/tsifrolov" && dpkg-parsechangelog -S Date)" +%F)
 check "metainfo's release date is the changelog's $released" \
       '[[ $metainfo == *"<release version=\"$project\" date=\"$released\">"* ]]'
@@ -115,8 +120,45 @@ check "no set-id bit, no capability set by a maintainer script" \
 target=$(sed -n 's|^game="$(dirname "$(readlink -f "$0")")/\(.*\)"$|\1|p' "$launcher")
 check "/usr/games/tsifrolov starts the executable through authbind" \
       "sh -n '$launcher' && grep -q '^ *exec /usr/bin/authbind \"\$game\"' '$launcher' && [ -n '$target' ] && [ \"\$(readlink -f '$work/root/usr/games/$target')\" = '$exe' ]"
-check "authbind allows port 183 and no other" \
-      "[ \"\$(ls '$work/root/etc/authbind/byport')\" = 183 ] && [ -z \"\$(ls -A '$work/root/etc/authbind/byaddr' '$work/root/etc/authbind/byuid' 2>/dev/null)\" ] && [ \"\$(readlink '$work/root/etc/authbind/byport/183')\" = /usr/lib/games/tsifrolov/tsifrolov ]"
+check "the package ships no authbind entry; its scripts make it" \
+      "[ ! -e '$work/root/etc/authbind' ] && [ -x '$work/ctl/postinst' ] && [ -x '$work/ctl/postrm' ]"
+# The maintainer scripts as dpkg runs them, into a root of their own (DPKG_ROOT) that
+# holds a stand-in for authbind, owner of its folders as the real one is: a first install makes the entry for port 183 alone, executable by
+# everyone; an administrator's narrower entry stays through a reinstall and an upgrade;
+# removing keeps it, purging removes it.
+sysroot=$work/sysroot
+byport=$sysroot/etc/authbind/byport
+mkdir -p "$sysroot/var/lib/dpkg/info" "$sysroot/var/lib/dpkg/updates"
+: >"$sysroot/var/lib/dpkg/status"
+in_root() { dpkg --root="$sysroot" --force-script-chrootless --force-depends "$@" >>"$work/dpkg.log" 2>&1; }
+mkdir -p "$work/authbind/DEBIAN" "$work/authbind/etc/authbind/byport"
+printf '%s\n' 'Package: authbind' 'Version: 0' 'Architecture: all' 'Maintainer: none <none@localhost>' \
+    'Description: stand-in' ' Owns the folders.' >"$work/authbind/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/authbind" "$work/authbind.deb" >/dev/null
+in_root -i "$work/authbind.deb" || { cat "$work/dpkg.log" >&2; exit 1; }
+# The same package under a later version, for the upgrade.
+mkdir -p "$work/next" "$work/old"
+dpkg-deb -R "$deb" "$work/next/tree"
+sed -i "s/^Version: .*/Version: $version+next1/" "$work/next/tree/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/next/tree" "$work/next/next.deb" >/dev/null
+entry_is() { [ "$(cd "$byport" && stat -c '%n %F %a %s' -- *)" = "183 $1" ]; }
+check "first install: /etc/authbind/byport/183 alone, an empty file executable by everyone" \
+      "in_root -i '$deb' && entry_is 'regular empty file 755 0'"
+chmod 0700 "$byport/183"
+check "an administrator's entry kept by a reinstall" "in_root -i '$deb' && entry_is 'regular empty file 700 0'"
+check "and by an upgrade" "in_root -i '$work/next/next.deb' && entry_is 'regular empty file 700 0'"
+check "and by a remove" "in_root -r tsifrolov && entry_is 'regular empty file 700 0'"
+check "purge removes it" "in_root -P tsifrolov && [ -z \"\$(ls -A '$byport')\" ]"
+# The release before shipped the entry as a link to the game, which dpkg takes away
+# on the upgrade; the upgrade's script makes the entry in its place.
+dpkg-deb -R "$deb" "$work/old/tree"
+rm "$work/old/tree/DEBIAN/postinst" "$work/old/tree/DEBIAN/postrm"
+sed -i "s/^Version: .*/Version: $project/" "$work/old/tree/DEBIAN/control"
+mkdir -p "$work/old/tree/etc/authbind/byport"
+ln -s /usr/lib/games/tsifrolov/tsifrolov "$work/old/tree/etc/authbind/byport/183"
+dpkg-deb --root-owner-group -b "$work/old/tree" "$work/old/old.deb" >/dev/null
+check "an upgrade from the release that shipped a link makes the entry" \
+      "in_root -i '$work/old/old.deb' && [ -L '$byport/183' ] && in_root -i '$deb' && entry_is 'regular empty file 755 0'"
 check "authbind in Depends" '[[ $(dpkg-deb -f "$deb" Depends) == *authbind* ]]'
 # The install manifest is what uninstalling by hand goes by: it must name every file and link.
 # Installing rewrites the build folder's manifest; a developer's own one is put back.

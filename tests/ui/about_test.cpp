@@ -31,6 +31,7 @@ AppIdentity Game()
     id.Major = 1;
     id.Minor = 4;
     id.Revision = 11;
+    id.Contact = QStringLiteral("team@example.org");
     return id;
 }
 
@@ -59,10 +60,30 @@ private slots:
         QCOMPARE(Label(about, "Label1")->text(), QStringLiteral("Цифролов"));
         QCOMPARE(Label(about, "Label4")->text(), QStringLiteral("game.exe  Версия 1.4.11"));
         QCOMPARE(Label(about, "LabelMemory")->text(), QStringLiteral("Доступная физическая память:  1 048 576 КБ"));
-        QCOMPARE(Label(about, "LabelMailTo")->text(), QStringLiteral(TSIF_CONTACT_EMAIL));
+        QCOMPARE(Label(about, "LabelMailTo")->text(), QStringLiteral("team@example.org"));
         QCOMPARE(Label(about, "LabelMailTo")->toolTip(), QStringLiteral("Отправить сообщение"));
         QVERIFY(!Label(about, "Picture1")->pixmap().isNull());
         QVERIFY(shell.opened.isEmpty());
+    }
+
+    // A build with no contact address shows neither the address nor its caption, and
+    // nothing reaches the mail link by mouse or keyboard.
+    void noContactNoLink()
+    {
+        FakeShell shell;
+        AppIdentity id = Game();
+        id.Contact.clear();
+        FormAbout about(id, QIcon(), shell);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        QVERIFY(!Label(about, "Label2")->isVisible());
+        QLabel* link = Label(about, "LabelMailTo");
+        QVERIFY(!link->isVisible());
+        auto* ok = about.findChild<QPushButton*>(QStringLiteral("Command1"));
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != link);
+        QVERIFY(shell.opened.isEmpty());
+        QVERIFY(Label(about, "LabelMemory")->isVisible());
     }
 
     void ownerOrNone()
@@ -204,7 +225,7 @@ private slots:
         // The press alone, before any release.
         QTest::mousePress(link, Qt::MouseButton(button));
         if (opens) {
-            QCOMPARE(shell.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:" TSIF_CONTACT_EMAIL))});
+            QCOMPARE(shell.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:team@example.org"))});
         } else {
             QVERIFY(shell.opened.isEmpty());
         }
@@ -234,13 +255,13 @@ private slots:
 
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
         QCOMPARE(iface->role(), QAccessible::Link);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral(TSIF_CONTACT_EMAIL));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("team@example.org"));
         QVERIFY(iface->state().focusable);
         QAccessibleActionInterface* actions = iface->actionInterface();
         QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(shell.opened.size(), 4);
-        QCOMPARE(shell.opened.last(), QUrl(QStringLiteral("mailto:" TSIF_CONTACT_EMAIL)));
+        QCOMPARE(shell.opened.last(), QUrl(QStringLiteral("mailto:team@example.org")));
     }
 };
 

@@ -20,8 +20,8 @@ private slots:
 
 void StartUpTest::iconPixelsMatchTheirPngs()
 {
-    // The .rgba files are made from the PNGs; a changed PNG without them fails here.
-    // Regenerate: QImage(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied), rows written out.
+    // The build makes the .rgba files from the PNGs (cmake/icon_files.py); they must be
+    // what Qt itself makes of the PNG, rounding included.
     Q_INIT_RESOURCE(ui_resources);
     const QIcon icon = WindowIcon();
     QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
