@@ -18,3 +18,11 @@ tsif_add_benchmark(net_flood_bench)
 add_executable(discovery_flood_bench discovery_flood_bench.cpp)
 target_link_libraries(discovery_flood_bench PRIVATE tsif_ui tsif_net_linked)
 tsif_add_benchmark(discovery_flood_bench)
+
+# Hosting behind a home router (namespaces of its own, root): the window's worst stall until
+# the router answers, or for as long when it never does, against the forwarding off.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_executable(router_stall_bench router_stall_bench.cpp)
+    target_link_libraries(router_stall_bench PRIVATE tsif_ui tsif_net_linked Qt6::Test)
+    tsif_add_benchmark(router_stall_bench)
+endif()

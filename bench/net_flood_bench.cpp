@@ -7,6 +7,7 @@
 #include "net/winsock.h"
 #include "tests/net/raw_server_game.h"
 #include "ui/multi_line_text_box.h"
+#include "tests/net/stall_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,22 +22,6 @@ bool WaitFor(const std::function<bool()>& done)
 {
     return Await(done, 60000);
 }
-
-struct StallProbe {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    StallProbe()
-    {
-        clock.start();
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            worst = qMax(worst, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        timer.start();
-    }
-};
 
 // Writes `total` bytes of `block` as the reader takes them; returns once all are written.
 bool Stream(QTcpSocket& to, const QByteArray& block, qint64 total)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The network module's entry: the engine behind Winsock and UdpDiscovery.
 #include "net/net_engine.h"
+#include "net/port_map_thread.h"
 #include "net/tcp_engine.h"
 #include "net/udp_engine.h"
 
@@ -15,6 +16,8 @@ public:
         return new UdpDiscoveryEngine(config, events);
     }
     QString LocalIP() const override { return TcpSocketEngine::FirstLocalIP(); }
+    QString GlobalIPv6() const override { return TcpSocketEngine::GlobalIPv6(); }
+    PortMapEngine* NewPortMap(PortMapEvents& events) const override { return new PortMapThread(events); }
 };
 const Engine kEngine;
 }

@@ -95,6 +95,51 @@ public:
     virtual qint64 DatagramsRead() const = 0;
 };
 
+// Forwarding of the listening port by the home router (UPnP IGD, else NAT-PMP). The router is
+// asked off the GUI thread; the answer comes later through PortMapEvents.
+struct PortMapRequest {
+    quint16 port = 0;              // the listening TCP port, asked for outside as well
+    int leaseSeconds = 600;        // a lost program's mapping runs out by itself
+    int discoverMs = 1000;         // how long the local network is asked for a router
+    // Tests only: the router's description address, asked alone (no discovery, no NAT-PMP);
+    // empty for discovery.
+    QString rootDescUrl;
+};
+
+enum class PortMapOutcome {
+    Opened,          // the router forwards the port to this computer
+    NoRouter,        // no router answered
+    Refused,         // the router answered no; reason says why
+    SharedOutside,   // the router's own outside address is private or shared, or it has none
+    BadAnswer,       // an answer that does not fit; nothing is counted as ours
+};
+
+struct PortMapResult {
+    PortMapOutcome outcome = PortMapOutcome::NoRouter;
+    QString method;           // "UPnP" or "NAT-PMP"
+    QString outsideAddress;   // the router's outside IPv4 address, where it gave one
+    quint16 outsidePort = 0;
+    QString reason;           // the router's own words or our reading of its answer, plain text
+};
+
+class PortMapEvents {
+public:
+    virtual void OnPortMapResult(const PortMapResult& result) = 0;
+
+protected:
+    ~PortMapEvents() = default;
+};
+
+class PortMapEngine {
+public:
+    // Deleting the engine deletes its mapping, waiting a moment for the router's answer.
+    virtual ~PortMapEngine() = default;
+    // Forwards the port until Close(); a mapping held already goes first.
+    virtual void Open(const PortMapRequest& request) = 0;
+    // Deletes the mapping made in our name, if any; an attempt under way ends.
+    virtual void Close() = 0;
+};
+
 // What the module hands out; it lives as long as the process.
 class NetEngine {
 public:
@@ -102,6 +147,10 @@ public:
     virtual DiscoveryEngine* NewDiscovery(const UdpDiscoveryConfig& config, DiscoveryEvents& events) const = 0;
     // The first IPv4 address of an interface that is up, other than the loopback.
     virtual QString LocalIP() const = 0;
+    // A global IPv6 address of this computer, reachable without a router's help; empty
+    // for none.
+    virtual QString GlobalIPv6() const = 0;
+    virtual PortMapEngine* NewPortMap(PortMapEvents& events) const = 0;
 
 protected:
     ~NetEngine() = default;
@@ -109,7 +158,7 @@ protected:
 
 // Raised whenever a declaration above changes: a module built against another layout is
 // refused rather than called.
-constexpr int NetEngineInterface = 1;
+constexpr int NetEngineInterface = 2;
 
 #define TSIF_NET_STR2(x) #x
 #define TSIF_NET_STR(x) TSIF_NET_STR2(x)

@@ -21,13 +21,26 @@ NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns
     connect(&session, &GameSession::PhaseChanged, this, &NetSetUp::PhaseChanged);
     Winsock& sock = link.Socket();
     connect(&sock, &Winsock::ConnectionRequest, this, &NetSetUp::ConnectionRequest);
-    connect(&sock, &Winsock::Closed, this, [this] { session.SetStatus(PeerLink::NotConnectedText()); });
+    connect(&sock, &Winsock::Closed, this, [this] {
+        EndHosting();
+        session.SetStatus(PeerLink::NotConnectedText());
+    });
     connect(&sock, &Winsock::ConnectFailed, this, &NetSetUp::ConnectFailed);
+    // Whatever ends listening or the connection here ends hosting: a new set-up, the end of
+    // a game, a computer game, the window's end.
+    connect(&sock, &Winsock::ClosedHere, this, &NetSetUp::EndHosting);
+    connect(&router, &RouterPort::Answered, this, &NetSetUp::RouterAnswered);
 }
 
 bool NetSetUp::Server() const
 {
     return !session.IsClient();
+}
+
+bool NetSetUp::Waiting() const
+{
+    const Phase phase = session.CurrentPhase();
+    return phase == Phase::Connecting || phase == Phase::Idle;
 }
 
 void NetSetUp::OpenNetworkGame()
@@ -52,8 +65,10 @@ void NetSetUp::OpenSetUp()
     session.SetMoveCounter(QString());
     session.ResetMoves();
     chat.Clear();
+    awaitingPeer = false;
     emit OwnAddressShown(link.Socket().LocalIP());
     session.SetPhase(Phase::NetSetUp);
+    emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
 }
 
 void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
@@ -79,6 +94,7 @@ void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 
             sock.SetLocalPort(1);
             return;
         }
+        router.Open(quint16(g.LocalPortNum));
     } else {
         if (host.isEmpty()) {
             session.ShowMessage(QStringLiteral("Введите IP адрес компьютера соперника и повторите соединение!"));
@@ -89,6 +105,7 @@ void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 
         sock.Connect(host, announcedPort ? announcedPort : g.LocalPortNum);
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
+    awaitingPeer = Server();
     session.SetPhase(Phase::Connecting);
 }
 
@@ -100,7 +117,10 @@ void NetSetUp::ConnectionRequest(qint32 requestId)
     // side can play, so such a request is left unaccepted.
     if (!ValidLength(session.Data().LenOfNum))
         return;
+    awaitingPeer = false;
+    accepting = true;
     link.Accept(requestId);
+    accepting = false;
     link.SendLength(session.Data().LenOfNum);
     PrepareNetGame();
 }
@@ -132,7 +152,10 @@ void NetSetUp::PhaseChanged()
 {
     // A computer game ends network play: the connection closes, and nothing received
     // afterwards reaches the computer game.
-    if (session.CurrentPhase() == Phase::ComputerNumber && link.Socket().State() != Winsock::sckClosed)
+    if (session.CurrentPhase() != Phase::ComputerNumber)
+        return;
+    awaitingPeer = false;
+    if (link.Socket().State() != Winsock::sckClosed)
         link.Drop();
 }
 
@@ -140,9 +163,59 @@ void NetSetUp::ConnectFailed(Winsock::ConnectFailure reason)
 {
     // Only while the window still waits for this attempt; a user who has moved on in the
     // meantime is not pulled back.
-    const Phase phase = session.CurrentPhase();
-    if (phase != Phase::Connecting && phase != Phase::Idle)
+    if (!Waiting())
         return;
     OpenSetUp();
     session.SetStatus(NetTexts::ConnectFailure(reason));
+}
+
+void NetSetUp::SetRouterEnabled(bool on)
+{
+    router.SetEnabled(on);
+    if (!on) {
+        forwarding = false;
+        return;
+    }
+    // Turned on while hosting: the port is asked for now, not at the next game.
+    Winsock& sock = link.Socket();
+    if (Server() && sock.State() == Winsock::sckListening && !router.Asked())
+        router.Open(quint16(sock.LocalPort()));
+}
+
+void NetSetUp::EndHosting()
+{
+    if (accepting)
+        return;
+    router.Close();
+    forwarding = false;
+}
+
+void NetSetUp::RouterAnswered(const PortMapResult& result)
+{
+    forwarding = result.outcome == PortMapOutcome::Opened;
+    if (forwarding)
+        opened = result;
+    emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
+    // Said while the window shows the wait; a game begun meanwhile keeps its own status.
+    if (!awaitingPeer || !Waiting())
+        return;
+    session.SetStatus(NetTexts::RouterAnswer(result, router.Template().port));
+}
+
+QString NetSetUp::OutsideAddresses() const
+{
+    // Each as the other player types it: the client's box takes an address, not a port.
+    QStringList parts;
+    if (forwarding)
+        parts << opened.outsideAddress;
+    const QString v6 = RouterPort::GlobalIPv6();
+    if (!v6.isEmpty())
+        parts << v6;
+    return parts.join(QStringLiteral("; "));
+}
+
+quint16 NetSetUp::UnusualPort() const
+{
+    const qint32 port = forwarding && opened.outsidePort ? opened.outsidePort : session.Data().LocalPortNum;
+    return port == NetTexts::UsualPort || port <= 0 || port > 65535 ? 0 : quint16(port);
 }

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
+
 namespace {
 bool ValidPort(qint32 port) { return port >= 1 && port <= 65535; }
 
@@ -54,7 +56,9 @@ void TcpSocketEngine::Fail(int reason)
     events.OnConnectFailed(reason);
 }
 
-QString TcpSocketEngine::FirstLocalIP()
+namespace {
+// The first address that fits of an interface that is up, other than the loopback.
+QHostAddress FirstAddress(const std::function<bool(const QHostAddress&)>& fits)
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& nic : interfaces) {
@@ -63,12 +67,30 @@ QString TcpSocketEngine::FirstLocalIP()
             continue;
         const auto entries = nic.addressEntries();
         for (const QNetworkAddressEntry& entry : entries) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
-                return ip.toString();
+            if (fits(entry.ip()))
+                return entry.ip();
         }
     }
-    return QStringLiteral("127.0.0.1");
+    return QHostAddress();
+}
+}
+
+QString TcpSocketEngine::FirstLocalIP()
+{
+    const QHostAddress ip = FirstAddress([](const QHostAddress& a) {
+        return a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback();
+    });
+    return ip.isNull() ? QStringLiteral("127.0.0.1") : ip.toString();
+}
+
+QString TcpSocketEngine::GlobalIPv6()
+{
+    // fc00::/7 and the documentation range are no use to a player elsewhere.
+    const QHostAddress ip = FirstAddress([](const QHostAddress& a) {
+        return a.protocol() == QAbstractSocket::IPv6Protocol && a.isGlobal() && !a.isUniqueLocalUnicast()
+               && !a.isInSubnet(QHostAddress(QStringLiteral("2001:db8::")), 32);
+    });
+    return ip.isNull() ? QString() : ip.toString();
 }
 
 int TcpSocketEngine::State() const

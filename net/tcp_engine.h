@@ -29,6 +29,8 @@ public:
     void Close() override;
 
     static QString FirstLocalIP();
+    // The first global IPv6 address of an interface that is up; empty for none.
+    static QString GlobalIPv6();
 
 private:
     void OnNewConnection();

@@ -92,6 +92,10 @@ qint64 Winsock::BytesAvailable() const
 void Winsock::Close()
 {
     failed = false;
-    if (engine)
-        engine->Close();
+    if (!engine)
+        return;
+    const bool open = engine->State() != sckClosed;
+    engine->Close();
+    if (open)
+        emit ClosedHere();
 }

@@ -57,6 +57,7 @@ signals:
     void Closed();                                   // the peer has closed the connection
     void ConnectFailed(Winsock::ConnectFailure reason);
     void ListeningChanged(bool listening);           // for the announcement on the local network
+    void ClosedHere();                               // this side ended listening or the connection
 
 private:
     void OnConnectionRequest(qint32 requestId) override { emit ConnectionRequest(requestId); }

@@ -72,7 +72,10 @@ void CountGame(RecordLine& line, RecordEvent event, int moves)
 
 QByteArray FormatGameRecord(const GameRecord& record)
 {
-    QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n[Record]\r\n";
+    QByteArray text = "[Game]\r\nOpponent=" + QByteArray::number(record.Opponent) + "\r\n";
+    if (!record.RouterPort)
+        text += "RouterPort=0\r\n";
+    text += "[Record]\r\n";
     for (int length = 1; length <= 8; ++length) {
         for (int opponent = 0; opponent < kRecordOpponents; ++opponent) {
             const RecordLine& r = record.Line(length, opponent);
@@ -90,7 +93,9 @@ GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole)
 {
     GameRecord record;
     bool understood = true;
-    std::bitset<1 + 8 * kRecordOpponents> seen;   // Opponent, then the record lines
+    // Opponent, the record lines, then RouterPort.
+    constexpr std::size_t kRouterSlot = 1 + 8 * kRecordOpponents;
+    std::bitset<kRouterSlot + 1> seen;
     const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
@@ -113,6 +118,10 @@ GameRecord ParseGameRecord(const QByteArray& bytes, bool* whole)
             const bool known = value.size() == 1 && value[0] >= '0' && value[0] < '0' + kRecordOpponents;
             record.Opponent = known ? value[0] - '0' : 0;
             understood = understood && known;
+        } else if (key == "RouterPort") {
+            first(kRouterSlot);
+            record.RouterPort = value != "0";
+            understood = understood && (value == "0" || value == "1");
         } else if (key.size() == 3 && key[0] >= '1' && key[0] <= '8' && key[1] == '.' && key[2] >= '0'
                    && key[2] < '0' + kRecordOpponents) {
             const int length = key[0] - '0';

@@ -27,6 +27,7 @@ constexpr int kRecordOpponents = 3;
 // record of games, per length 1..8 and opponent.
 struct GameRecord {
     int Opponent = 0;
+    bool RouterPort = true;   // the router is asked to forward the hosting port
     std::array<std::array<RecordLine, kRecordOpponents>, 8> Lines{};
 
     RecordLine& Line(int length, int opponent) { return Lines[std::size_t(length - 1)][std::size_t(opponent)]; }
@@ -46,6 +47,7 @@ void CountGame(RecordLine& line, RecordEvent event, int moves);
 // The file's text, CR LF lines:
 //   [Game]
 //   Opponent=1
+//   RouterPort=0         only when the player turned the router's forwarding off
 //   [Record]
 //   4.1=12 7 1 3 5        length.opponent=games wins draws losses fewest
 // Lines for lengths without games are left out.

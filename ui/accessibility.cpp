@@ -31,6 +31,7 @@ struct LabelOf {
 constexpr LabelOf Labels[] = {
     {"TextGameNew", "Label1_2"},       {"TextMeNum", "Label1_0"},
     {"TextIPMe", "Label4"},            {"TextIPAdver", "Label3"},
+    {"TextIPOutside", "Label6"},
     {"TextLenOfNum", "Label5"},        {"TextMessageFromMe", "Label2_0"},
     {"TextMessageFromAdver", "Label2_1"},
 };

@@ -204,6 +204,12 @@ void FormMain::BuildMenus()
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
     connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::StartNetworkGame);
+    // Beside network play: whether hosting asks the home router to forward the port.
+    MnuGameRouter = MnuGame->addAction(QStringLiteral("Открывать порт на роутере"));
+    MnuGameRouter->setObjectName(QStringLiteral("MnuGameRouter"));
+    MnuGameRouter->setCheckable(true);
+    MnuGameRouter->setChecked(true);
+    connect(MnuGameRouter, &QAction::triggered, this, &FormMain::ChooseRouterPort);
     // The computer of the next game; one of them is always chosen.
     MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
     MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
@@ -378,7 +384,10 @@ void FormMain::Load()
     if (!places.isEmpty())
         SetStatus(places.join(QLatin1Char(' ')));
 
-    const int opponent = record.Read().Opponent;
+    const GameRecord kept = record.Read();
+    const int opponent = kept.Opponent;
+    MnuGameRouter->setChecked(kept.RouterPort);
+    net->SetUp().SetRouterEnabled(kept.RouterPort);
     MnuGameLevel1[opponent]->setChecked(true);
     session.Computer().SetCompStrength(CompStrength(opponent));
     // Written as it happens, before any box of the game's end: a crash loses nothing.
@@ -507,6 +516,13 @@ void FormMain::ChooseComputer(int index)
     UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
 }
 
+void FormMain::ChooseRouterPort()
+{
+    const bool on = MnuGameRouter->isChecked();
+    net->SetUp().SetRouterEnabled(on);
+    UpdateRecord([on](GameRecord& r) { r.RouterPort = on; });
+}
+
 void FormMain::ShowRecord()
 {
     FormRecord dialog(record, [this] {
@@ -623,6 +639,7 @@ void FormMain::ShowColors()
     QPalette face = f.TextIPMe->palette();
     face.setColor(QPalette::Base, ColorFromValue(0x8000000F, palette()));
     f.TextIPMe->setPalette(face);
+    f.setUp->outsideAddressBox->setPalette(face);
     const QColor me = ColorFromValue(colorMe, palette());
     const QColor adver = ColorFromValue(colorAdver, palette());
     for (QWidget* box : {static_cast<QWidget*>(f.TextSetNum), static_cast<QWidget*>(f.TextFromMe),
@@ -864,6 +881,9 @@ void FormMain::ShowSetUp()
         Frames().setUp->ownAddressBox->setText(ownAddress);
     });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
+    connect(&setUp, &NetSetUp::OutsideAddressesShown, this, [this](const QString& text, quint16 unusualPort) {
+        Frames().setUp->ShowOutsideAddresses(text, unusualPort);
+    });
 }
 
 MultiLineTextBox* FormMain::Log(LogBox box) const

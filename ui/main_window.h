@@ -109,6 +109,7 @@ private:
     void Quit();
     void ChooseComputer(int index);
     void ShowRecord();
+    void ChooseRouterPort();
     void SortLogs(int index);
     void ChooseOwnColor(int index);
     void ChooseAdverColor(int index);
@@ -176,6 +177,7 @@ private:
     QMenu* MnuGame = nullptr;
     QAction* MnuGameNewComp = nullptr;
     QAction* MnuGameNewNet = nullptr;
+    QAction* MnuGameRouter = nullptr;
     QMenu* MnuGameLevel = nullptr;
     std::array<QAction*, kCompStrengths> MnuGameLevel1{};
     QAction* MnuGameRecord = nullptr;

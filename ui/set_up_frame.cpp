@@ -39,6 +39,15 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
     peerAddressLabel = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("IP компьютера соперника"),
                                 TwipsRect(2160, 780, 2115, 255));
     peerAddressLabel->hide();
+    // Where the client types the server's address, the server reads what to give.
+    outsideAddressBox = Place(new ReadOnlyTextBox(this), QStringLiteral("TextIPOutside"), TwipsRect(180, 720, 1875, 315));
+    outsideAddressBox->setReadOnly(true);
+    SetFontWhenShown(outsideAddressBox, bold);
+    SetTextColor(outsideAddressBox, blue);
+    outsideAddressBox->hide();
+    outsideAddressLabel = NewLabel(this, QStringLiteral("Label6"), QStringLiteral("IP в интернете"),
+                                   TwipsRect(2160, 780, 2205, 255));
+    outsideAddressLabel->hide();
     lengthBox = Place(new DigitLineEdit(u'1', u'8', 1, this), QStringLiteral("TextLenOfNum"), TwipsRect(2520, 1080, 315, 345));
     SetFontWhenShown(lengthBox, bold);
     SetTextColor(lengthBox, blue);
@@ -55,8 +64,12 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
     }
 }
 
-void SetUpFrame::ShowRoleFields(bool server)
+void SetUpFrame::ShowRoleFields(bool serverRole)
 {
+    server = serverRole;
+    const bool outside = server && !outsideAddressBox->text().isEmpty();
+    outsideAddressBox->setVisible(outside);
+    outsideAddressLabel->setVisible(outside);
     lengthBox->setVisible(server);
     lengthLabel->setVisible(server);
     peerAddressBox->setVisible(!server);
@@ -80,4 +93,15 @@ void SetUpFrame::FocusRoleBox()
 {
     FocusBox(SetUpBox::Length);
     FocusBox(SetUpBox::PeerAddress);
+}
+
+void SetUpFrame::ShowOutsideAddresses(const QString& text, quint16 unusualPort)
+{
+    outsideAddressBox->setText(text);
+    const QString port = unusualPort ? QStringLiteral(", порт %1").arg(unusualPort) : QString();
+    outsideAddressLabel->setText(QStringLiteral("IP в интернете") + port);
+    outsideAddressBox->setToolTip(unusualPort ? QStringLiteral("Порт %1: тот же порт нужен сопернику").arg(unusualPort)
+                                              : QString());
+    outsideAddressBox->setCursorPosition(0);
+    ShowRoleFields(server);
 }

@@ -25,6 +25,10 @@ public:
     // A focus move goes only to a box on screen, and is none otherwise.
     void FocusBox(SetUpBox box);
     void FocusRoleBox();   // whichever of the two shows
+    // The server's addresses for a player elsewhere; shown with the server's fields while
+    // there are any.
+    // A port other than the usual one is named beside them (0 for the usual one).
+    void ShowOutsideAddresses(const QString& text, quint16 unusualPort);
 
     QLineEdit* ownAddressBox;                   // TextIPMe, read-only
     QLabel* ownAddressLabel;                    // Label4
@@ -34,6 +38,11 @@ public:
     DigitLineEdit* lengthBox;                   // TextLenOfNum, the server's
     QLabel* lengthLabel;                        // Label5
     QPushButton* connectButton;                 // CommandConnection
+    QLineEdit* outsideAddressBox;               // TextIPOutside, read-only, the server's
+    QLabel* outsideAddressLabel;                // Label6
+
+private:
+    bool server = true;
 
 signals:
     // Also when code selects a role, as applying the settings does; 0 server, 1 client.

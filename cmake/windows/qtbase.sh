@@ -35,30 +35,14 @@ cache=${TSIF_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tsifrolov/qtbase-mingw}
 key="${qt_version//[^A-Za-z0-9.+-]/_}-gcc${cxx_version//[^A-Za-z0-9.+-]/_}-$flags_hash"
 prefix=$cache/$key
 
-[ -f "$prefix/.complete" ] && { echo "$prefix"; exit 0; }
-mkdir -p "$cache"
-# One build at a time per key; a second caller waits and then takes the finished prefix.
-exec 9>"$prefix.lock"
-flock 9
-[ -f "$prefix/.complete" ] && { echo "$prefix"; exit 0; }
+# shellcheck source=debian_source.sh
+. "$here/debian_source.sh"
+# One build at a time per key.
+cached_or_locked "$prefix"
 
 work=$cache/work-$key
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial" "$work/src"
-
-# deb-src lines for the archive the host's qt6-base-dev came from.
-origin=$(apt-cache policy qt6-base-dev | awk '/\*\*\*/{getline; print $2, $3; exit}')
-uri=${origin% *}
-suite=${origin#* }; suite=${suite%%/*}
-[ -n "$uri" ] && [ -n "$suite" ] || { echo "qtbase.sh: no archive found for qt6-base-dev" >&2; exit 1; }
-echo "deb-src $uri $suite main" >"$work/apt/sources.list"
-apt_opts=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
-          -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache::Archives=$work/apt/archives"
-          -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=" -o "Debug::NoLocking=1"
-          -o "APT::Sandbox::User=$(id -un)")
-echo "qtbase.sh: fetching qt6-base $qt_version from $uri $suite" >&2
-apt-get "${apt_opts[@]}" -q update >&2
-(cd "$work/src" && apt-get "${apt_opts[@]}" -q source --only-source "qt6-base=$qt_version" >&2)
+debian_source "$work" qt6-base-dev "qt6-base=$qt_version"
 src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 [ -n "$src" ] || { echo "qtbase.sh: the source did not unpack" >&2; exit 1; }
 

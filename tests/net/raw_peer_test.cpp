@@ -6,6 +6,7 @@
 #include "net/net_play.h"
 #include "net/wire_codec.h"
 #include "net/winsock.h"
+#include "tests/net/stall_probe.h"
 #include "tests/net/window_copy.h"
 #include "ui/digit_line_edit.h"
 
@@ -31,25 +32,6 @@ constexpr qint64 kHuge = qint64(64) << 20;  // the sanitizers slow every byte do
 #else
 constexpr qint64 kHuge = qint64(1) << 30;
 #endif
-
-// The longest gap between two ticks of a 5 ms timer: how long the event loop was held up.
-struct StallProbe {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    StallProbe()
-    {
-        clock.start();
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            worst = qMax(worst, now - last);
-            last = now;
-        });
-        timer.start();
-    }
-};
 
 // The process's peak resident memory so far, in MB (the sanitizers' shadow memory aside).
 [[maybe_unused]] qint64 PeakResidentMb()

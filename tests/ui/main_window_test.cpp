@@ -269,7 +269,7 @@ void MainWindowTest::framesBuiltWhenFirstNeeded()
             tabStops << w->objectName();
     }
     QCOMPARE(tabStops, (QStringList{"TextGameNew", "CommandGameNew", "TextMeNum", "TextFromAdver", "TextSetNum",
-                                    "CommandSet", "TextFromMe", "TextIPMe", "TextIPAdver", "OptionServer_0",
+                                    "CommandSet", "TextFromMe", "TextIPMe", "TextIPAdver", "TextIPOutside", "OptionServer_0",
                                     "TextLenOfNum", "CommandConnection", "TextMessageFromMe",
                                     "TextMessageFromAdver"}));
     // What was chosen while idle holds for the new boxes.

@@ -6,6 +6,7 @@
 # computer is played by keys to its end box; the settings file beside the exe keeps a
 # Windows-1251 value through a run; the Windows copy and a Linux copy (the Linux build's
 # tests/wine_peer) play a network game over loopback with Cyrillic chat both ways; the
+# Windows copy hosts behind a real miniupnpd (as root), which forwards its port to it; the
 # installer puts the game under Program Files with a Start-menu entry, the installed copy
 # keeps its settings per user, and the uninstaller takes it all away again. Every step
 # has a time limit and says what failed.
@@ -35,9 +36,11 @@ export LANG=C.UTF-8 XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 pids=()
+netns=()
 cleanup() {
     WINEPREFIX=$WINEPREFIX timeout 20 /usr/lib/wine/wineserver -k 2>/dev/null || true
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for n in "${netns[@]}"; do ip netns del "$n" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 fail() { echo "wine check FAILED: $*" >&2; shot; exit 1; }
@@ -199,6 +202,71 @@ LC_ALL=C sed -i -e "s/^TextIPAdver=.*\r\$/TextIPAdver=127.0.0.1\r/" -e "s/^Optio
 TSIF_WINE_GAME=$game TSIF_WINE_PORT=$port TSIF_WINE=$wine QT_QPA_PLATFORM=xcb \
     timeout 240 "$peer" >"$work/peer.log" 2>&1 \
     || { cat "$work/peer.log" >&2; fail "the network game (log: $work/peer.log)"; }
+step "hosting behind a home router: miniupnpd forwards the port to the Windows copy"
+# The script's own namespace is the LAN; a router with NAT and an outside computer are
+# namespaces of its own beside it, joined only to it.
+if [ "$(id -u)" -eq 0 ] && command -v miniupnpd >/dev/null && command -v nft >/dev/null; then
+    router=tsWR$$ outside=tsWO$$
+    ip netns add "$router" && netns+=("$router")
+    ip netns add "$outside" && netns+=("$outside")
+    in_router() { ip netns exec "$router" "$@"; }
+    ip link add l0 type veth peer name r0 netns "$router"
+    ip link add o0 netns "$outside" type veth peer name r1 netns "$router"
+    ip addr add 192.168.77.2/24 dev l0 && ip link set l0 up && ip route add default via 192.168.77.1
+    in_router ip addr add 192.168.77.1/24 dev r0 && in_router ip link set r0 up && in_router ip link set lo up
+    # miniupnpd refuses the documentation ranges for its outside address.
+    in_router ip addr add 84.17.0.1/24 dev r1 && in_router ip link set r1 up
+    ip -n "$outside" addr add 84.17.0.2/24 dev o0 && ip -n "$outside" link set o0 up
+    in_router sysctl -qw net.ipv4.ip_forward=1
+    # The package's nft_init.sh is broken: the table and chains miniupnpd is told of.
+    in_router nft -f - <<'NFT'
+table inet filter {
+  chain miniupnpd {}
+  chain prerouting_miniupnpd {}
+  chain postrouting_miniupnpd {}
+  chain forward { type filter hook forward priority 0; policy accept; jump miniupnpd; }
+  chain prerouting { type nat hook prerouting priority -100; policy accept; jump prerouting_miniupnpd; }
+  chain postrouting { type nat hook postrouting priority 100; policy accept; jump postrouting_miniupnpd; oifname "r1" masquerade; }
+}
+NFT
+    cat >"$work/miniupnpd.conf" <<'CONF'
+ext_ifname=r1
+listening_ip=r0
+http_port=0
+enable_upnp=yes
+enable_natpmp=yes
+secure_mode=yes
+uuid=3d3cec3a-8cf0-11e0-98ee-001a6bd2d07b
+upnp_table_name=filter
+upnp_nat_table_name=filter
+upnp_forward_chain=miniupnpd
+upnp_nat_chain=prerouting_miniupnpd
+upnp_nat_postrouting_chain=postrouting_miniupnpd
+allow 1024-65535 192.168.77.0/24 1024-65535
+deny 0-65535 0.0.0.0/0 0-65535
+CONF
+    # ip execs miniupnpd itself, so that $! is the daemon cleanup ends.
+    ip netns exec "$router" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" >"$work/miniupnpd.log" 2>&1 &
+    pids+=($!)
+    until_ok 10 "miniupnpd starts (log: $work/miniupnpd.log)" grep -q 'Listening for NAT-PMP' "$work/miniupnpd.log"
+    forwarded() { in_router nft list chain inet filter prerouting_miniupnpd | grep -q 'dnat ip to 192.168.77.2:5183'; }
+    not_forwarded() { ! forwarded; }
+    LC_ALL=C sed -i -e "s/^OptionServer=.*\r\$/OptionServer=-1\r/" -e "s/^LocalPortNum=.*\r\$/LocalPortNum=5183\r/" \
+        -e "s/^TextLenOfNum=.*\r\$/TextLenOfNum=4\r/" "$ini"
+    start_game
+    keys F3
+    keys Return
+    until_ok 5 "the router forwards port 5183 to the Windows copy (log: $work/miniupnpd.log)" forwarded
+    step "a computer outside reaches the Windows copy through the router's outside address"
+    got=$(ip netns exec "$outside" timeout 10 bash -c 'exec 3<>/dev/tcp/84.17.0.1/5183 && head -c 4 <&3') || true
+    [ "$got" = CCC4 ] || fail "the outside computer got '$got' instead of CCC4"
+    # The outside computer has gone: the connection is closed, and so is the forwarding.
+    until_ok 5 "the forwarding goes when the connection closes" not_forwarded
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+else
+    step "skipped: not root, or miniupnpd and nftables are not installed"
+fi
 if [ -n "$setup" ]; then
     step "the installer, the installed copy and the uninstaller"
     drive=$WINEPREFIX/drive_c
