@@ -2,11 +2,13 @@
 #include "net/udp_discovery.h"
 #include "base/app_identity.h"
 #include "app/end_signals.h"
+#include "ui/after_first_paint.h"
 #include "ui/layout_font.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 
 #include <cstdlib>
 
@@ -25,7 +27,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(TSIF_APP_ID));
     // The interface is Russian whatever the system's language; without Qt's translations
     // only the few texts Qt itself supplies stay in English.
-    InstallRussianTranslation(app);
+    InstallOwnRussianTexts(app);
     MendUnresolvedSystemFonts();
     // Before the window, so that a signal during start-up waits for the event loop.
     EndSignals ending;
@@ -39,6 +41,9 @@ int main(int argc, char* argv[])
     // Only the program itself announces on the network; tests hand the window a fake or
     // a loopback one.
     window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
+    AfterFirstPaint(&window, [&app] {
+        InstallQtRussianTexts(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    });
     window.show();
     // Qt's X11 plugin ends the process with exit() when the display connection breaks.
     running = &window;

@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     }
     const double f = Median(f1), e = Median(empty);
     std::printf("first F1 to the painted help window: %.1f ms, the same window empty %.1f ms, "
-                "difference %.1f ms, ratio %.2f (target: F1 <= 30 ms)\n",
+                "difference %.1f ms, ratio %.2f (target: F1 <= 25 ms under a window manager)\n",
                 f, e, f - e, e > 0 ? f / e : 0.0);
     return 0;
 }

@@ -1,31 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // help_probe FILE.chm|- : in a fresh process with a window up, as the game is at its first
-// F1, times the help command until the help window has painted (FILE.chm), or the same
-// window made empty, without a file (-). Prints "ms <time>".
+// F1, times from the key F1 (given to the window as the platform gives it a key) until the
+// help window's first paint is on the screen (FILE.chm), or the same window made empty,
+// without a file (-). Prints "ms <time>".
 #include "help/help_launcher.h"
 #include "help/help_window.h"
 #include "ui/desktop_shell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 
 #include <cstdio>
 
 namespace {
 
-// Notes the window's first paint.
+// Notes when a window other than `owner` has had its first paint: the queued call runs once
+// that paint has been flushed to the screen.
 class PaintWatch : public QObject {
 public:
-    bool painted = false;
+    explicit PaintWatch(QWidget* watched) : owner(watched) {}
+    bool flushed = false;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType())
-            painted = true;
+        if (!seen && e->type() == QEvent::Paint && o->isWidgetType() && o != owner
+            && static_cast<QWidget*>(o)->isWindow()) {
+            seen = true;
+            QMetaObject::invokeMethod(this, [this] { flushed = true; }, Qt::QueuedConnection);
+        }
         return false;
     }
+
+private:
+    QWidget* owner;
+    bool seen = false;
 };
 
 } // namespace
@@ -40,35 +53,42 @@ int main(int argc, char* argv[])
     owner.statusBar()->showMessage(QStringLiteral("Цифролов"));
     owner.resize(600, 400);
     owner.show();
-    while (!owner.isVisible())
-        QApplication::processEvents();
+    if (!QTest::qWaitForWindowExposed(&owner))
+        return 1;
     QApplication::processEvents();
 
-    PaintWatch watch;
     DesktopShell shell;
     HelpCommand help(&owner, [&]() -> Shell& { return shell; });
+    QPointer<QWidget> empty;
+    QString error;
+    auto* f1 = new QAction(&owner);
+    f1->setShortcut(Qt::Key_F1);
+    owner.addAction(f1);
+    QObject::connect(f1, &QAction::triggered, [&] {
+        if (file == QLatin1String("-")) {
+            empty = new HelpWindow([](const QUrl&) { return true; });
+            empty->show();
+        } else {
+            const QFileInfo info(file);
+            error = help.Show(info.fileName(), info.absolutePath());
+        }
+    });
+    PaintWatch watch(&owner);
+    app.installEventFilter(&watch);
     QElapsedTimer timer;
     timer.start();
-    QWidget* shown = nullptr;
-    if (file == QLatin1String("-")) {
-        auto* empty = new HelpWindow([](const QUrl&) { return true; });
-        empty->installEventFilter(&watch);
-        empty->show();
-        shown = empty;
-    } else {
-        const QFileInfo info(file);
-        app.installEventFilter(&watch);
-        const QString error = help.Show(info.fileName(), info.absolutePath());
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        shown = help.Window();
+    QTest::keyClick(owner.windowHandle(), Qt::Key_F1);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
-    while (!watch.painted)
+    while (!watch.flushed && timer.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents);
+    if (!watch.flushed) {
+        std::fprintf(stderr, "F1 showed no help window\n");
+        return 1;
+    }
     std::printf("ms %.3f\n", double(timer.nsecsElapsed()) / 1e6);
-    if (shown != help.Window())
-        delete shown;
+    delete empty;
     return 0;
 }

@@ -7,7 +7,9 @@
 // file. Both programs end at their first paint (bench/first_paint_preload.cpp, loaded with
 // LD_PRELOAD, so the executable is the shipped one unchanged) and print their
 // CPU time and peak memory; the wall time runs from the start of the process to that line.
-// `startup_bench N` plays N rounds (default 21).
+// `startup_bench N` plays N rounds (default 21); `startup_bench N DIR` also starts the
+// executable of another build's DIR (its bin folder, an earlier build, say) in each round,
+// interleaved with the others, and gives its figures beside.
 #include "bench/median.h"
 
 #include <QCoreApplication>
@@ -79,11 +81,20 @@ struct Series {
     }
 };
 
-void Report(const char* what, const Series& game, const Series& bare)
+void Report(const char* what, const char* game, const Series& g, const Series& bare)
 {
-    const double gm = Median(game.ms), bm = Median(bare.ms), gc = Median(game.cpuMs), bc = Median(bare.cpuMs);
-    std::printf("%s to the first painted window: game %.1f ms, bare window %.1f ms, ratio %.2f (target <= 1.1); "
-                "CPU %.1f ms against %.1f ms, ratio %.2f\n", what, gm, bm, gm / bm, gc, bc, gc / bc);
+    const double gm = Median(g.ms), bm = Median(bare.ms), gc = Median(g.cpuMs), bc = Median(bare.cpuMs);
+    std::printf("%s to the first painted window: %s %.1f ms, bare window %.1f ms, ratio %.3f (target <= 1.05); "
+                "CPU %.1f ms against %.1f ms, ratio %.3f\n", what, game, gm, bm, gm / bm, gc, bc, gc / bc);
+}
+
+QStringList Shipped(const QString& dir)
+{
+    QStringList files;
+    for (const char* name : {"tsifrolov", "tsifrolov-net.so", "tsifrolov-help", "Tsifrolov.chm"})
+        if (QFileInfo::exists(dir + u'/' + QLatin1String(name)))
+            files << dir + u'/' + QLatin1String(name);
+    return files;
 }
 
 } // namespace
@@ -95,49 +106,74 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    QStringList shipped;
-    for (const char* name : {"tsifrolov", "tsifrolov-net.so", "tsifrolov-help", "Tsifrolov.chm"})
-        if (QFileInfo::exists(QStringLiteral(TSIF_SHIPPED_DIR "/") + QLatin1String(name)))
-            shipped << QStringLiteral(TSIF_SHIPPED_DIR "/") + QLatin1String(name);
+    const QStringList shipped = Shipped(QStringLiteral(TSIF_SHIPPED_DIR));
+    const QStringList other = argc > 2 ? Shipped(QString::fromLocal8Bit(argv[2])) : QStringList();
+    if (argc > 2 && other.isEmpty()) {
+        std::fprintf(stderr, "no tsifrolov in %s\n", argv[2]);
+        return 1;
+    }
     const QStringList bareFiles = {QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe_bare")};
     QTemporaryDir scratch;
 
     // Into the file cache, each from a folder of its own that no measured run uses.
     if (!StartOnce(CopyTo(scratch.filePath(QStringLiteral("warm-game")), shipped)).ok
-        || !StartOnce(CopyTo(scratch.filePath(QStringLiteral("warm-bare")), bareFiles)).ok)
+        || !StartOnce(CopyTo(scratch.filePath(QStringLiteral("warm-bare")), bareFiles)).ok
+        || (!other.isEmpty() && !StartOnce(CopyTo(scratch.filePath(QStringLiteral("warm-other")), other)).ok))
         return 1;
-    Series gameFirst, gameSecond, bareFirst, bareSecond;
+    // Per program: first starts, starts with the settings file.
+    struct Program {
+        QStringList files;
+        Series first, second;
+    };
+    std::vector<Program> programs{{shipped, {}, {}}, {bareFiles, {}, {}}};
+    if (!other.isEmpty())
+        programs.push_back({other, {}, {}});
     for (int i = 0; i < rounds; ++i) {
-        const QString game = CopyTo(scratch.filePath(QStringLiteral("game-%1").arg(i)), shipped);
-        const QString bare = CopyTo(scratch.filePath(QStringLiteral("bare-%1").arg(i)), bareFiles);
-        const QString ini = QFileInfo(game).absolutePath() + QStringLiteral("/Tsifrolov.ini");
-        // Alternately which one goes first, so that neither always meets a cooler machine.
-        const auto both = [&](Series& g, Series& b) {
-            Sample gs, bs;
-            if (i % 2 == 0) {
-                gs = StartOnce(game);
-                bs = StartOnce(bare);
-            } else {
-                bs = StartOnce(bare);
-                gs = StartOnce(game);
+        std::vector<QString> exe;
+        for (size_t p = 0; p < programs.size(); ++p)
+            exe.push_back(CopyTo(scratch.filePath(QStringLiteral("p%1-%2").arg(p).arg(i)), programs[p].files));
+        const auto ini = [&](size_t p) { return QFileInfo(exe[p]).absolutePath() + QStringLiteral("/Tsifrolov.ini"); };
+        // In turn which one goes first, so that none always meets a cooler machine.
+        const auto all = [&](bool second) {
+            for (size_t k = 0; k < programs.size(); ++k) {
+                const size_t p = (k + size_t(i)) % programs.size();
+                const Sample s = StartOnce(exe[p]);
+                (second ? programs[p].second : programs[p].first).Add(s);
+                if (!s.ok)
+                    return false;
             }
-            g.Add(gs);
-            b.Add(bs);
-            return gs.ok && bs.ok;
+            return true;
         };
-        if (QFileInfo::exists(ini) || !both(gameFirst, bareFirst) || !QFileInfo::exists(ini)
-            || !both(gameSecond, bareSecond)) {
-            std::fprintf(stderr, "round %d: a start failed, or the first start did not write %s\n", i, qPrintable(ini));
+        bool ok = true;
+        for (size_t p = 0; p < programs.size(); ++p)
+            ok = ok && (p == 1 || !QFileInfo::exists(ini(p)));
+        ok = ok && all(false);
+        for (size_t p = 0; p < programs.size(); ++p)
+            ok = ok && (p == 1 || QFileInfo::exists(ini(p)));
+        if (!ok || !all(true)) {
+            std::fprintf(stderr, "round %d: a start failed, or a first start did not write its Tsifrolov.ini\n", i);
             return 1;
         }
     }
-    Report("first start (no settings file)", gameFirst, bareFirst);
-    Report("start with a settings file    ", gameSecond, bareSecond);
-    Series game = gameFirst, bare = bareFirst;
-    game.kb.insert(game.kb.end(), gameSecond.kb.begin(), gameSecond.kb.end());
-    bare.kb.insert(bare.kb.end(), bareSecond.kb.begin(), bareSecond.kb.end());
-    const double gk = Median(game.kb), bk = Median(bare.kb);
-    std::printf("peak memory at the first paint: game %.0f KB, bare window %.0f KB, ratio %.2f (target <= 1.05)\n",
-                gk, bk, gk / bk);
+    const Program& game = programs[0];
+    const Program& bare = programs[1];
+    std::printf("on %s, %d rounds:\n", qgetenv("QT_QPA_PLATFORM").constData(), rounds);
+    Report("first start (no settings file)", "game", game.first, bare.first);
+    Report("start with a settings file    ", "game", game.second, bare.second);
+    if (programs.size() > 2) {
+        Report("first start (no settings file)", "other build", programs[2].first, bare.first);
+        Report("start with a settings file    ", "other build", programs[2].second, bare.second);
+    }
+    const auto peak = [](const Program& p) {
+        std::vector<double> kb = p.first.kb;
+        kb.insert(kb.end(), p.second.kb.begin(), p.second.kb.end());
+        return Median(kb);
+    };
+    const double bk = peak(bare);
+    std::printf("peak memory at the first paint: game %.0f KB, bare window %.0f KB, ratio %.3f (target <= 1.02)\n",
+                peak(game), bk, peak(game) / bk);
+    if (programs.size() > 2)
+        std::printf("peak memory at the first paint: other build %.0f KB, ratio %.3f\n", peak(programs[2]),
+                    peak(programs[2]) / bk);
     return 0;
 }

@@ -23,7 +23,9 @@ struct EditWeights {
     int partDeleted;      // a selection of several characters deleted
     int paste;            // a paste or a replaced selection, plus one for each character put in
                           // (one in all when it puts in no more than a keystroke does)
-    int tttPut;           // more for each TTT in what was put in: rather the start of a chat
+    int tttPut;           // more for each place where TTT starts in what was put in, also with up
+                          // to two letters beside it (the tags around the text included):
+                          // rather the start of a chat
     int movePut;          // more for each NNN or NUM in what was put in: rather a move
     int stillGrowing;     // the last text of the data equal to the one before: it was cut
                           // right where that one ended
@@ -60,10 +62,26 @@ qsizetype CommonStart(QStringView a, QStringView b)
 
 bool OneKeystroke(QStringView put) { return put.size() <= 1 || put == u"\r\n"; }
 
+// Places where "TTT" starts in `in` or runs into it from the two letters on either side.
+int TagsAcross(QStringView left, QStringView in, QStringView right)
+{
+    const qsizetype n = left.size() + in.size() + right.size();
+    const auto at = [&](qsizetype i) {
+        return i < left.size() ? left[i] : i < left.size() + in.size() ? in[i - left.size()]
+                                                                       : right[i - left.size() - in.size()];
+    };
+    int count = 0;
+    for (qsizetype i = qMax<qsizetype>(0, left.size() - 2); i + 3 <= n && i < left.size() + in.size(); ++i)
+        if (at(i) == u'T' && at(i + 1) == u'T' && at(i + 2) == u'T')
+            ++count;
+    return count;
+}
+
 // `now` follows `old` by one edit: the part that changed between the common start and the
 // common end. A text that may still be growing (the last of the data) is scored as it stands,
-// but may equal the one before: it is still to change.
-Cost Step(QStringView old, QStringView now, bool growing)
+// but may equal the one before: it is still to change. `tagAfter`: a chat follows, so that
+// its tag stands right after `now`.
+Cost Step(QStringView old, QStringView now, bool growing, bool tagAfter)
 {
     Cost c;
     c.edited = kWeights.message;
@@ -89,13 +107,19 @@ Cost Step(QStringView old, QStringView now, bool growing)
     } else if (put == 0) {
         c.edited += removed == 1 ? kWeights.keystroke : now.isEmpty() ? kWeights.allDeleted : kWeights.partDeleted;
     } else {
+        // Each place where TTT may start counts, with the letters beside the text put in: the
+        // tags around a text too, else "TTTx" "TTT" "TTTpaste" read as "xTT" and "Tpaste",
+        // and the letters of two tags as a paste.
         c.edited += kWeights.paste + (keystroke ? 1 : put);
+        QString left = now.mid(qMax<qsizetype>(0, start - 2), qMin<qsizetype>(2, start)).toString();
+        left.prepend(QString(2 - left.size(), u'T'));   // the chat's own tag
+        QString right = now.mid(start + put, 2).toString();
+        if (tagAfter)
+            right.append(QString(2 - right.size(), u'T'));
+        c.edited += kWeights.tttPut * TagsAcross(left, in, right);
         const char16_t* t = in.utf16();
         for (qsizetype i = 0; i + 3 <= in.size(); ++i) {
-            if (t[i] == u'T' && t[i + 1] == u'T' && t[i + 2] == u'T') {
-                c.edited += kWeights.tttPut;
-                i += 2;
-            } else if (t[i] == u'N' && ((t[i + 1] == u'N' && t[i + 2] == u'N') || (t[i + 1] == u'U' && t[i + 2] == u'M'))) {
+            if (t[i] == u'N' && ((t[i + 1] == u'N' && t[i + 2] == u'N') || (t[i + 1] == u'U' && t[i + 2] == u'M'))) {
                 c.edited += kWeights.movePut;
                 i += 2;
             }
@@ -187,7 +211,8 @@ Cost Reading::From(int chat, int chatEnd, int place, int flags)
         for (int end = End(); end > place; --end) {
             if (PosOf(end) < s.pos + 3)
                 continue;
-            Cost c = Step(ChatText(chat, chatEnd), ChatText(place, end), end == End());
+            Cost c = Step(ChatText(chat, chatEnd), ChatText(place, end), end == End(),
+                          end != End() && starts[end].kind == WireMessage::Ttt);
             c += Unsplit(place, end);
             if (end != End())
                 c += From(place, end, end, flags);

@@ -11,6 +11,7 @@
 #include "help/help_launcher.h"
 #include "ui/twips.h"
 #include "ui/accessibility.h"
+#include "ui/after_first_paint.h"
 #include "ui/chat_panel.h"
 #include "ui/default_button_event.h"
 #include "ui/digit_line_edit.h"
@@ -143,6 +144,7 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
 FormMain::~FormMain()
 {
+    WriteFirstSettings();   // taken apart before its first paint, or right after it
     // The chat box loses the focus while the window is taken apart; by then no handler of
     // this window may run.
     if (frames)
@@ -360,7 +362,10 @@ void FormMain::Load()
         }
     } else {
         settings.DefaultSettings(r);
-        WriteSettingsFile(r);
+        // Once the window is on the screen: the file's fsync held back the first paint, at
+        // times by 45 ms.
+        firstWriteDue = true;
+        AfterFirstPaint(this, [this] { WriteFirstSettings(); });
     }
 
     game.AppHelpFile = r.AppHelpFile;
@@ -477,6 +482,17 @@ SettingsRecord FormMain::SettingsNow()
     r.TextLenOfNum = frameSettings.TextLenOfNum;
     r.OptionServer = frameSettings.OptionServer;
     return r;
+}
+
+// The first start's file, as it is before the user changes anything; the exit writes it
+// anyway.
+void FormMain::WriteFirstSettings()
+{
+    if (!std::exchange(firstWriteDue, false) || unloaded)
+        return;
+    SettingsRecord r;
+    settings.DefaultSettings(r);
+    WriteSettingsFile(r);
 }
 
 void FormMain::WriteSettingsFile(const SettingsRecord& written)

@@ -95,6 +95,8 @@ private:
     void Load();
     void Unload();
     SettingsRecord SettingsNow();
+    // A first start's settings file, once the window has painted.
+    void WriteFirstSettings();
     // Says once (stderr and the status line) that the settings could not be written.
     void WriteSettingsFile(const SettingsRecord& record);
     // A lost write of the record is said once, as a lost settings write is. An empty
@@ -154,6 +156,7 @@ private:
 
     std::unique_ptr<WindowSizing> sizing;   // made with the client area and the status line
     bool unloaded = false;
+    bool firstWriteDue = false;   // a first start's settings file, written after the first paint
     bool settingsLossSaid = false;
     bool recordLossSaid = false;
     DefaultButtons buttons;

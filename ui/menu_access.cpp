@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QtMath>
 
 namespace {
 
@@ -70,15 +72,26 @@ private:
     const int pad;
 };
 
+// A font's size in pixels on `widget`'s screen, without loading its face.
+qreal PixelSize(const QFont& font, const QWidget* widget)
+{
+    return font.pixelSize() > 0 ? qreal(font.pixelSize()) : font.pointSizeF() * widget->logicalDpiY() / 72.0;
+}
+
 // The bar's captions take `font`, the bar keeps the height the desktop gives a menu bar:
 // that height is the desktop's measure, as on any desktop, and the window is that bar
 // over the layout's client area. A font taller than the desktop's makes the bar taller.
+// The desktop font's text height is the loaded face's at the desktop's size: giving the bar
+// the desktop's font only to measure it loaded a second face and fontconfig's fallback
+// list at every start (about 10 M instructions and 0.5 MB).
 void SetBarFont(QMenuBar* bar, const QFont& font)
 {
-    bar->setFont(QApplication::font("QMenuBar"));
-    const int desktopHeight = bar->sizeHint().height();
     bar->setFont(font);
-    const int pad = desktopHeight - bar->sizeHint().height();
+    const qreal own = PixelSize(font, bar), desktop = PixelSize(QApplication::font("QMenuBar"), bar);
+    if (own <= 0 || desktop <= own)
+        return;
+    const qreal text = QFontMetricsF(font, bar).height();
+    const int pad = qCeil(text * desktop / own) - qCeil(text);
     if (pad <= 0)
         return;
     static QHash<int, QStyle*> styles;   // one for each pad, living as long as the program

@@ -10,15 +10,39 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-QString ToWidget(QString text)
+// Control characters other than tabs and line breaks are shown as the replacement
+// character: Qt draws them as nothing, so a peer's NUL or the code page's unassigned byte
+// (U+0098) hid in the text. A mark takes the character's one place, so positions keep.
+bool Hidden(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+}
+
+QString ShowControls(QString text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return Hidden(c.unicode()); });
+    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i)
+        if (Hidden(text.at(i).unicode()))
+            text[i] = QChar::ReplacementCharacter;
+    return text;
+}
+
+// Line breaks as the widget holds them, and copies them.
+QString WidgetBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+QString ToWidget(QString text)
+{
+    return ShowControls(WidgetBreaks(std::move(text)));
 }
 
 QString FromWidget(QString text)
@@ -138,8 +162,12 @@ void MultiLineTextBox::SetText(const QString& text)
     pendingCaretAtEnd = false;   // where setting the text puts it
     edited = false;
     setting = true;
-    if (WrapFits())
-        document()->clear();   // no layout of the old text in the new mode
+    if (wordWrapMode() != WrapWanted()) {
+        // Out before the switch: Qt lays out what the document holds again in the new mode,
+        // half a second for a long word that is about to go.
+        document()->clear();
+        setWordWrapMode(WrapWanted());
+    }
     // A long text goes into the widget in slices, one per turn of the event loop, each
     // ending at a line break, so that a peer's paste of thousands of lines does not stop
     // the window; Text() and the caret have it whole at once.
@@ -203,8 +231,9 @@ void MultiLineTextBox::AddLogical(const QString& more, bool atEnd)
             ++tail;
     }
     longRunChars += CountLongRuns(more, tail);
+    // The old text stays, and is laid out again if the mode changes.
     const bool wasSetting = std::exchange(setting, true);
-    WrapFits();
+    setWordWrapMode(WrapWanted());
     setting = wasSetting;
     if (atEnd) {
         pairs.Append(logical.size(), more);
@@ -286,15 +315,10 @@ void MultiLineTextBox::ShowPending(bool all)
 // The mode of wrapping for the text held. Qt's default, at a word boundary or else
 // anywhere, looks ahead for a boundary on every line of a word too long for one: a
 // 65 000-character word took a second. Where the text holds more than a little of such
-// words, they are broken anywhere, as a long word always is. True when it changed.
-bool MultiLineTextBox::WrapFits()
+// words, they are broken anywhere, as a long word always is.
+QTextOption::WrapMode MultiLineTextBox::WrapWanted() const
 {
-    const QTextOption::WrapMode wanted =
-        longRunChars > LongRunBudget ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (wordWrapMode() == wanted)
-        return false;
-    setWordWrapMode(wanted);
-    return true;
+    return longRunChars > LongRunBudget ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 void MultiLineTextBox::CaretToWidget(int widgetPosition)
@@ -370,7 +394,7 @@ QString MultiLineTextBox::Fitting(const QString& text) const
     int cut = room;
     if (cut > 0 && crlf[cut - 1] == QLatin1Char('\r'))
         --cut;
-    return ToWidget(crlf.left(cut));
+    return WidgetBreaks(crlf.left(cut));
 }
 
 // A hidden box is not laid out, so a text received while its frame is hidden would show
@@ -428,4 +452,17 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
     const QString kept = Fitting(source->text());
     if (!kept.isEmpty())
         insertPlainText(kept);
+}
+
+// A text set by code goes to the clipboard as it is, not as shown: copied and sent again,
+// it is the text received.
+QMimeData* MultiLineTextBox::createMimeDataFromSelection() const
+{
+    if (!TextIsLogical())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor c = textCursor();
+    const qsizetype from = pairs.FromWidget(c.selectionStart()), to = pairs.FromWidget(c.selectionEnd());
+    auto* mime = new QMimeData;
+    mime->setText(WidgetBreaks(logical.mid(from, to - from)));
+    return mime;
 }

@@ -10,6 +10,8 @@
 // CR LF line ends. QPlainTextEdit keeps paragraphs and gives back "\n", so the text set
 // by code is kept as it was given and the widget only shows it; what the user types is
 // read back with CR LF. Positions and the maximum length count in that CR LF text.
+// Control characters other than tabs and line breaks in a text set by code show as the
+// replacement character; Text() and what is copied have the characters themselves.
 class MultiLineTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     bool TextIsLogical() const;
@@ -60,7 +63,7 @@ private:
     void ShowPending(bool all);
     void QueuePending();
     void KeepEndInView();
-    bool WrapFits();
+    QTextOption::WrapMode WrapWanted() const;
     static qsizetype CountLongRuns(QStringView text, qsizetype before);
     static constexpr qsizetype SliceChars = 8192;
     static constexpr qsizetype LongRun = 32;          // more than a line of the box holds

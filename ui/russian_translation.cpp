@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 namespace {
@@ -125,6 +126,8 @@ private:
     QHash<QByteArray, QString> texts;
 };
 
+QPointer<OwnQtTexts> ownTexts;   // the table, once installed
+
 } // namespace
 
 void InstallRussianTranslation(QCoreApplication& app)
@@ -134,11 +137,29 @@ void InstallRussianTranslation(QCoreApplication& app)
 
 void InstallRussianTranslation(QCoreApplication& app, const QString& qtFolder)
 {
+    InstallOwnRussianTexts(app);
+    InstallQtRussianTexts(app, qtFolder);
+}
+
+void InstallOwnRussianTexts(QCoreApplication& app)
+{
+    if (ownTexts)
+        return;
+    ownTexts = new OwnQtTexts(&app);
+    QCoreApplication::installTranslator(ownTexts);
+}
+
+void InstallQtRussianTexts(QCoreApplication& app, const QString& qtFolder)
+{
     auto* qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder))
-        QCoreApplication::installTranslator(qt);
-    else
+    if (!qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder)) {
         delete qt;
-    // Installed last, asked first: the same texts whether Qt's are there or not.
-    QCoreApplication::installTranslator(new OwnQtTexts(&app));
+        return;
+    }
+    QCoreApplication::installTranslator(qt);
+    // The table is asked first: the last installed is, so it goes on top again.
+    if (ownTexts) {
+        QCoreApplication::removeTranslator(ownTexts);
+        QCoreApplication::installTranslator(ownTexts);
+    }
 }

@@ -11,3 +11,8 @@ class QString;
 // qtFolder (by default Qt's translations folder) answer whatever the table lacks.
 void InstallRussianTranslation(QCoreApplication& app);
 void InstallRussianTranslation(QCoreApplication& app, const QString& qtFolder);
+// The same in two steps: the table at once, and Qt's texts when the program has time for
+// them (after the first paint: their file costs about 90 KB of memory at start-up, and
+// nothing shown before it needs them).
+void InstallOwnRussianTexts(QCoreApplication& app);
+void InstallQtRussianTexts(QCoreApplication& app, const QString& qtFolder);

@@ -388,6 +388,14 @@ void WireTest::typedRows_data()
         << peerMoves << L{"TTTab", "TTTabc", "NNN4444"} << u"abc"_qs << QStringList{u"G:4444"_qs};
     QTest::newRow("a chat emptied and a guess")
         << peerMoves << L{"TTTa", "TTTab", "TTTabc", "TTTNNN4444"} << QString() << QStringList{u"G:4444"_qs};
+    // Select all and paste: the text emptied, then the paste in segments.
+    QString paste;
+    while (paste.size() < 600)
+        paste += u"вставка из буфера "_qs;
+    L pasted{Wire(u"TTTпривет"_qs), "TTTx", "TTT"};
+    for (const QByteArray whole = Wire(u"TTT"_qs + paste); pasted.size() < 3 || !whole.endsWith(pasted.last());)
+        pasted << whole.mid((pasted.size() - 3) * 200, 200);
+    QTest::newRow("a chat emptied, then a long paste") << none << pasted << paste << QStringList{};
     QTest::newRow("a long chat in pieces")
         << none << L{"TTT" + QByteArray(3000, 'w'), QByteArray(3000, 'v'), QByteArray(3000, 'u')}
         << QString(3000, u'w') + QString(3000, u'v') + QString(3000, u'u') << QStringList{};

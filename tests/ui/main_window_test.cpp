@@ -181,7 +181,7 @@ void MainWindowTest::settingsLossSaidOnce()
     QVERIFY(said.Capturing());
     Run run(dir);
     run.Start();
-    QVERIFY2(run.Status().startsWith(QStringLiteral("Настройки не сохранены в ")), qPrintable(run.Status()));
+    QTRY_VERIFY2(run.Status().startsWith(QStringLiteral("Настройки не сохранены в ")), qPrintable(run.Status()));
     run.form->close();
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Game.ini"))));
     QCOMPARE(said.Text().count(QStringLiteral("Настройки не сохранены")), 1);
@@ -193,9 +193,8 @@ void MainWindowTest::firstStartWritesFileAndShowsDesign()
     QTemporaryDir dir;
     Run run(dir);
     run.Start(false);
-    // Written at start-up, before the window is shown.
-    QVERIFY(QFile::exists(SettingsFile(run.id).Path()));
-    QCOMPARE(run.Saved().ValColorMe, qint16(2));
+    // Written once the window has been painted: its sync held back the first paint.
+    QVERIFY(!QFile::exists(SettingsFile(run.id).Path()));
 
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(run.Get<QAction>(qPrintable(QStringLiteral("MnuViewMeColor1_%1").arg(i)))->isChecked(), i == 2);
@@ -206,6 +205,8 @@ void MainWindowTest::firstStartWritesFileAndShowsDesign()
 
     run.form->show();
     QVERIFY(QTest::qWaitForWindowActive(run.form.get()));
+    QTRY_VERIFY(QFile::exists(SettingsFile(run.id).Path()));
+    QCOMPARE(run.Saved().ValColorMe, qint16(2));
     for (const char* frame : {"FrameNetParam", "FrameChat", "FrameGameNew", "FrameAdver", "FrameMe"})
         QVERIFY2(!run.form->findChild<QGroupBox*>(frame), frame);   // not even built
     QCOMPARE(run.Status(), QStringLiteral("Готов к игре"));
@@ -807,7 +808,8 @@ void MainWindowTest::statusLineFollowsWidth()
 
 // The bar's captions are in the layout's font, the bar as tall as the desktop makes a
 // menu bar with the same captions (or as its captions need, if taller): the window is
-// that bar over the layout's client area.
+// that bar over the layout's client area. The desktop's text height is taken from the
+// layout face at the desktop's size, so another face may differ by a pixel.
 void MainWindowTest::menuBarKeepsTheDesktopHeight()
 {
     QTemporaryDir dir;
@@ -825,7 +827,8 @@ void MainWindowTest::menuBarKeepsTheDesktopHeight()
     const int desktop = heightIn(QApplication::font("QMenuBar"));
     const int captions = heightIn(run.form->font());
     QCOMPARE(bar->font(), run.form->font());
-    QCOMPARE(bar->height(), qMax(desktop, captions));
+    QVERIFY2(qAbs(bar->height() - qMax(desktop, captions)) <= 1, qPrintable(QString::number(bar->height())));
+    QVERIFY(bar->height() >= captions);
     QCOMPARE(run.form->height(), bar->height() + Px(5055));
     const QWidget* client = run.Get<QWidget>("ClientArea");
     QCOMPARE(client->geometry(), QRect(0, bar->height(), run.form->ClientWidthPx(), Px(5055)));

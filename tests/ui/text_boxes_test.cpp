@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QLineEdit>
 
 #include <memory>
+#include <optional>
 
 class TextBoxesTest : public QObject {
     Q_OBJECT
@@ -34,6 +36,9 @@ private slots:
     void logLinesReachTheWidgetByTurn();
     void longTextReachesTheWidgetInSlices();
     void textSetWhileHiddenShowsItsEnd();
+    void oldTextLeavesBeforeTheWrapChanges();
+    void controlCharactersShowAsMarks_data();
+    void controlCharactersShowAsMarks();
 };
 
 void TextBoxesTest::keyFilter_data()
@@ -387,4 +392,75 @@ void TextBoxesTest::textSetWhileHiddenShowsItsEnd()
         QVERIFY(box->verticalScrollBar()->value() > 0);
         QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
     }
+}
+
+void TextBoxesTest::oldTextLeavesBeforeTheWrapChanges()
+{
+    // A text of another shape replaces one whose wrap mode differs: the old text leaves the
+    // document in its own mode, the new one comes in its own; laid out in the other mode, a
+    // long word stopped the window for half a second.
+    const QString word = QString(65500, u'ж');
+    const QString lines = QString(QStringLiteral("слово за словом\r\n")).repeated(3000);
+    for (const auto& [from, to] : {std::pair{word, lines}, std::pair{lines, word}}) {
+        MultiLineTextBox box;
+        box.setReadOnly(true);
+        box.SetText(from);
+        const QTextOption::WrapMode before = box.wordWrapMode();
+        // The mode when the old text has left, and at each change that puts text in.
+        std::optional<QTextOption::WrapMode> out;
+        QList<QTextOption::WrapMode> in;
+        connect(box.document(), &QTextDocument::contentsChange, &box, [&](int, int, int added) {
+            const QTextOption::WrapMode mode = box.document()->defaultTextOption().wrapMode();
+            if (!out && box.document()->characterCount() <= 1)
+                out = mode;
+            if (added > 1)
+                in << mode;
+        });
+        box.SetText(to);
+        for (int turn = 0; turn < 20; ++turn)
+            QApplication::processEvents();
+        QVERIFY(box.wordWrapMode() != before);
+        QCOMPARE(out, std::optional(before));
+        QVERIFY(!in.isEmpty());
+        for (QTextOption::WrapMode mode : std::as_const(in))
+            QCOMPARE(mode, box.wordWrapMode());
+    }
+}
+
+void TextBoxesTest::controlCharactersShowAsMarks_data()
+{
+    QTest::addColumn<QString>("text");    // as received
+    QTest::addColumn<QString>("shown");   // what the widget holds
+    QTest::newRow("NUL") << u"a\u0000b"_qs << u"a\uFFFDb"_qs;
+    QTest::newRow("the code page's unassigned byte") << u"a\u0098b"_qs << u"a\uFFFDb"_qs;
+    QTest::newRow("C0, DEL, escape") << u"\u0001\u001B[2J\u007F"_qs << u"\uFFFD\uFFFD[2J\uFFFD"_qs;
+    QTest::newRow("tabs and line breaks stay") << u"a\tb\r\nc\rd"_qs << u"a\tb\nc\nd"_qs;
+    QTest::newRow("nothing to mark") << u"привет"_qs << u"привет"_qs;
+}
+
+// A received text shows its control characters as marks; the text the box gives, and the
+// one copied from it and pasted into the own box to be sent back, is the text received.
+void TextBoxesTest::controlCharactersShowAsMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    MultiLineTextBox received;
+    received.setReadOnly(true);
+    received.SetText(u"до "_qs);
+    received.AppendText(text);   // a growing text, as a long chat arrives
+    QCOMPARE(received.Text(), u"до "_qs + text);
+    QApplication::processEvents();
+    QCOMPARE(received.toPlainText(), u"до "_qs + shown);
+    received.SetText(text);
+    QCOMPARE(received.toPlainText(), shown);
+    QCOMPARE(received.Text(), text);
+
+    received.selectAll();
+    received.copy();
+    MultiLineTextBox own;
+    own.SetMaxLength(65500);
+    own.paste();
+    QString sent = text;
+    sent.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(own.Text(), sent);
 }
