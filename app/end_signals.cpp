@@ -74,7 +74,7 @@ BOOL WINAPI OnConsoleEvent(DWORD)
 
 #endif
 
-} // namespace
+}   // namespace
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent)
 {

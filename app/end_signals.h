@@ -32,7 +32,6 @@ private slots:
     void Arrived();
 
 private:
-
     bool active = false;
     QSocketNotifier* notifier = nullptr;
 };

@@ -17,7 +17,7 @@ quint64 TotalPhysicalMemory()
     status.dwLength = sizeof status;
     return GlobalMemoryStatusEx(&status) ? quint64(status.ullTotalPhys) : 0;
 #elif defined(Q_OS_LINUX)
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (sysinfo(&info) != 0)
         return 0;
     return quint64(info.totalram) * quint64(info.mem_unit ? info.mem_unit : 1);

@@ -83,7 +83,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
-    const UdpDiscoveryConfig cfg = UdpDiscoveryConfig::Loopback(probe.localPort(), "TSIFROLOV-BENCH/" + QUuid::createUuid().toByteArray());
+    const UdpDiscoveryConfig cfg =
+        UdpDiscoveryConfig::Loopback(probe.localPort(), "TSIFROLOV-BENCH/" + QUuid::createUuid().toByteArray());
     probe.close();
     std::vector<QByteArray> datagrams;
     for (int i = 0; i < 4096; ++i)
@@ -96,7 +97,8 @@ int main(int argc, char* argv[])
     FloodCost bare{};
     {
         QUdpSocket s;
-        s.bind(QHostAddress(cfg.destinations.first()), cfg.port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+        s.bind(QHostAddress(cfg.destinations.first()), cfg.port,
+               QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
         char buf[AnnouncementCodec::MaxDatagram + 1];
         QObject::connect(&s, &QUdpSocket::readyRead, [&] {
             QHostAddress from;

@@ -26,7 +26,7 @@ double RunOnce(const QString& probe, const QString& file)
     return out.mid(at + 3).trimmed().toDouble();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     const QString probe = dir + QStringLiteral("/help_probe");
     const QString help = dir + QStringLiteral("/Tsifrolov.chm");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
-    RunOnce(probe, help);  // warm the file cache
+    RunOnce(probe, help);   // warm the file cache
     RunOnce(probe, QStringLiteral("-"));
     std::vector<double> f1, empty;
     for (int i = 0; i < runs; ++i) {

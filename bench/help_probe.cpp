@@ -31,7 +31,8 @@ public:
         if (!seen && e->type() == QEvent::Paint && o->isWidgetType() && o != owner
             && static_cast<QWidget*>(o)->isWindow()) {
             seen = true;
-            QMetaObject::invokeMethod(this, [this] { flushed = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { flushed = true; }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -41,7 +42,7 @@ private:
     bool seen = false;
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

@@ -26,7 +26,7 @@ QString fourDigits(int v)
 struct RulesRun {
     qint64 nsecs = 0;
     long long exchanges = 0;
-    std::array<int, 12> gamesByLength{};  // index: the computer's guesses in that game
+    std::array<int, 12> gamesByLength{};   // index: the computer's guesses in that game
     int maxGuesses = 0;
     int wrongLength = 0;
 };
@@ -98,7 +98,7 @@ qint64 baseline(const QStringList& numbers, long long scorings, long long& check
     return timer.nsecsElapsed();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -116,13 +116,13 @@ bool ChmArchive::Finish()
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            break;  // out of time
+            break;   // out of time
         char chunk[65536];
         const ssize_t n = ::read(out, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
-            break;  // the reader is done, or gone
+            break;   // the reader is done, or gone
         stream.append(chunk, n);
         if (stream.size() > MaxStream)
             break;

@@ -53,8 +53,8 @@ private:
     void Stop();
 
     int pid = -1;
-    int out = -1;  // the reader's standard output
-    QDeadlineTimer deadline;  // from the start: the time limit holds however long the caller took
+    int out = -1;              // the reader's standard output
+    QDeadlineTimer deadline;   // from the start: the time limit holds however long the caller took
     bool open = false;
     QHash<QString, QByteArray> objects;
     QStringList files;

@@ -91,7 +91,7 @@ bool Send(Reader& r, chmUnitInfo& unit)
     std::vector<unsigned char> bytes(std::size_t(unit.length));
     if (unit.length > 0
         && chm_retrieve_object(r.file, &unit, bytes.data(), 0, LONGINT64(unit.length)) != LONGINT64(unit.length))
-        return true;  // unreadable: left out, the rest may still read
+        return true;   // unreadable: left out, the rest may still read
     r.total += unit.length;
     if (!WriteU32(std::uint32_t(path.size())) || !WriteAll(path.data(), path.size())
         || !WriteU32(std::uint32_t(bytes.size())) || !WriteAll(bytes.data(), bytes.size())) {
@@ -107,7 +107,7 @@ void Limit(int resource, rlim_t value)
     ::setrlimit(resource, &limit);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     // The file is opened here, by its own name, before the sandbox; a FIFO or a device
     // in its place is no help file (and must not block the reader).
     const int fd = ::openat(AT_FDCWD, argv[1], O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    struct stat info{};
+    struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return 1;
     HandOverFile(fd);
@@ -144,14 +144,15 @@ int main(int argc, char** argv)
     if (chm_resolve_object(r.file, "/#SYSTEM", &system) == CHM_RESOLVE_SUCCESS)
         Send(r, system);
     bool complete = true;
-    chm_enumerate(r.file, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES,
-                  [](chmFile*, chmUnitInfo* unit, void* context) {
-                      auto& reader = *static_cast<Reader*>(context);
-                      if (std::strcmp(unit->path, "/#SYSTEM") == 0)
-                          return CHM_ENUMERATOR_CONTINUE;
-                      return Send(reader, *unit) ? CHM_ENUMERATOR_CONTINUE : CHM_ENUMERATOR_SUCCESS;
-                  },
-                  &r);
+    chm_enumerate(
+        r.file, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES,
+        [](chmFile*, chmUnitInfo* unit, void* context) {
+            auto& reader = *static_cast<Reader*>(context);
+            if (std::strcmp(unit->path, "/#SYSTEM") == 0)
+                return CHM_ENUMERATOR_CONTINUE;
+            return Send(reader, *unit) ? CHM_ENUMERATOR_CONTINUE : CHM_ENUMERATOR_SUCCESS;
+        },
+        &r);
     complete = !r.failed;
     chm_close(r.file);
     return complete && WriteU32(0) ? 0 : 1;

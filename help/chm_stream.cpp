@@ -17,7 +17,7 @@ bool TakeU32(QByteArrayView& rest, quint32& value)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 ChmObjects ParseChmStream(QByteArrayView stream)
 {

@@ -12,6 +12,6 @@
 struct ChmObjects {
     QList<QString> paths;
     QList<QByteArray> data;
-    bool complete = false;  // the end record came: the reader got through the whole file
+    bool complete = false;   // the end record came: the reader got through the whole file
 };
 ChmObjects ParseChmStream(QByteArrayView stream);

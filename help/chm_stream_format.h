@@ -11,9 +11,9 @@
 namespace ChmStream {
 
 inline constexpr char Magic[8] = {'T', 'S', 'I', 'F', 'C', 'H', 'M', '1'};
-inline constexpr std::uint32_t MaxPath = 512;                // CHMLib's own limit
-inline constexpr std::uint32_t MaxObject = 32 * 1024 * 1024;  // larger objects are left out
-inline constexpr std::uint64_t MaxTotal = 64 * 1024 * 1024;   // the reader stops past this
+inline constexpr std::uint32_t MaxPath = 512;                  // CHMLib's own limit
+inline constexpr std::uint32_t MaxObject = 32 * 1024 * 1024;   // larger objects are left out
+inline constexpr std::uint64_t MaxTotal = 64 * 1024 * 1024;    // the reader stops past this
 inline constexpr std::uint32_t MaxObjects = 100000;
 
-}  // namespace ChmStream
+}   // namespace ChmStream

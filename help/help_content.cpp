@@ -106,7 +106,7 @@ QString CollapseSpaces(const QString& text)
     return text.simplified();
 }
 
-}  // namespace
+}   // namespace
 
 ChmSystemInfo ParseChmSystem(const QByteArray& record)
 {
@@ -141,15 +141,30 @@ QByteArray CodePageOfLcid(quint32 lcid)
 {
     const quint32 primary = lcid & 0x3FF;
     switch (primary) {
-    case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F: case 0x3F: case 0x40: case 0x44: case 0x50:
-        return "windows-1251";  // Russian, Ukrainian, Belarusian, Bulgarian, Macedonian, Kazakh, Kyrgyz, Tatar, Mongolian
-    case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x24: case 0x1C:
-        return "windows-1250";  // Czech, Hungarian, Polish, Romanian, Slovak, Slovenian, Albanian
+    case 0x19:
+    case 0x22:
+    case 0x23:
+    case 0x02:
+    case 0x2F:
+    case 0x3F:
+    case 0x40:
+    case 0x44:
+    case 0x50:
+        return "windows-1251";   // Russian, Ukrainian, Belarusian, Bulgarian, Macedonian, Kazakh, Kyrgyz, Tatar, Mongolian
+    case 0x05:
+    case 0x0E:
+    case 0x15:
+    case 0x18:
+    case 0x1B:
+    case 0x24:
+    case 0x1C: return "windows-1250";   // Czech, Hungarian, Polish, Romanian, Slovak, Slovenian, Albanian
     case 0x08: return "windows-1253";
     case 0x1F: return "windows-1254";
     case 0x0D: return "windows-1255";
     case 0x01: return "windows-1256";
-    case 0x25: case 0x26: case 0x27: return "windows-1257";
+    case 0x25:
+    case 0x26:
+    case 0x27: return "windows-1257";
     case 0x2A: return "windows-1258";
     case 0x1E: return "windows-874";
     case 0x11: return "Shift_JIS";
@@ -199,8 +214,9 @@ QList<SitemapEntry> ParseSitemap(const QString& html)
         } else if (name == QLatin1String("/ul")) {
             lists = std::max(0, lists - 1);
         } else if (name == QLatin1String("object")) {
-            inObject = Attribute(TagAttributes(inside), QLatin1String("type")).compare(
-                           QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
+            inObject = Attribute(TagAttributes(inside), QLatin1String("type"))
+                           .compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive)
+                       == 0;
             current = SitemapEntry();
             current.depth = std::clamp(lists - 1, 0, MaxSitemapDepth);
         } else if (name == QLatin1String("param") && inObject) {
@@ -244,7 +260,7 @@ QString PageText(const QString& html)
 {
     QString text;
     qsizetype from = 0;
-    QString skipUntil;  // inside <script> or <style>: the closing tag that ends it
+    QString skipUntil;   // inside <script> or <style>: the closing tag that ends it
     ForEachTag(html, [&](const QString& name, QStringView, qsizetype start, qsizetype end) {
         if (skipUntil.isEmpty()) {
             text += html.mid(from, start - from);
@@ -277,16 +293,22 @@ QString DecodeEntities(const QString& text)
         }
         const QString name = text.mid(i + 1, semi - i - 1);
         QString replacement;
-        if (name == QLatin1String("amp")) replacement = QStringLiteral("&");
-        else if (name == QLatin1String("lt")) replacement = QStringLiteral("<");
-        else if (name == QLatin1String("gt")) replacement = QStringLiteral(">");
-        else if (name == QLatin1String("quot")) replacement = QStringLiteral("\"");
-        else if (name == QLatin1String("apos")) replacement = QStringLiteral("'");
-        else if (name == QLatin1String("nbsp")) replacement = QString(QChar(0xA0));
+        if (name == QLatin1String("amp"))
+            replacement = QStringLiteral("&");
+        else if (name == QLatin1String("lt"))
+            replacement = QStringLiteral("<");
+        else if (name == QLatin1String("gt"))
+            replacement = QStringLiteral(">");
+        else if (name == QLatin1String("quot"))
+            replacement = QStringLiteral("\"");
+        else if (name == QLatin1String("apos"))
+            replacement = QStringLiteral("'");
+        else if (name == QLatin1String("nbsp"))
+            replacement = QString(QChar(0xA0));
         else if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
             const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                                         : name.mid(1).toUInt(&ok, 10);
+                                                                                        : name.mid(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
                 const char32_t c = code;
                 replacement = QString::fromUcs4(&c, 1);
@@ -305,17 +327,18 @@ QString DecodeEntities(const QString& text)
 QString FoldForSearch(const QString& text)
 {
     QString folded = text.toCaseFolded();
-    folded.replace(QChar(0x0451), QChar(0x0435));  // ё → е
+    folded.replace(QChar(0x0451), QChar(0x0435));   // ё → е
     return folded;
 }
 
 QList<int> SearchPages(const QList<SearchablePage>& pages, const QString& query)
 {
-    static const QRegularExpression separators(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression separators(QStringLiteral("[^\\w]+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     const QStringList words = FoldForSearch(query).split(separators, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return {};
-    QList<std::pair<int, int>> hits;  // hits, page
+    QList<std::pair<int, int>> hits;   // hits, page
     for (int p = 0; p < pages.size(); ++p) {
         const QString& text = pages[p].folded;
         int total = 0;

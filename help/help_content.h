@@ -13,11 +13,11 @@
 // The fields of /#SYSTEM the window uses. Strings stay bytes: they are in the code page
 // of the file's language, known only once the whole record is read.
 struct ChmSystemInfo {
-    QByteArray contentsFile;  // code 0: the contents sitemap, e.g. "Tsifrolov.hhc"
-    QByteArray indexFile;     // code 1: the keyword index sitemap
-    QByteArray defaultTopic;  // code 2
-    QByteArray title;         // code 3
-    quint32 lcid = 0;         // code 4; 0 when absent
+    QByteArray contentsFile;   // code 0: the contents sitemap, e.g. "Tsifrolov.hhc"
+    QByteArray indexFile;      // code 1: the keyword index sitemap
+    QByteArray defaultTopic;   // code 2
+    QByteArray title;          // code 3
+    quint32 lcid = 0;          // code 4; 0 when absent
 };
 ChmSystemInfo ParseChmSystem(const QByteArray& record);
 
@@ -56,7 +56,7 @@ QString FoldForSearch(const QString& text);
 struct SearchablePage {
     QString path;
     QString title;
-    QString folded;  // FoldForSearch(title + text)
+    QString folded;   // FoldForSearch(title + text)
 };
 // The pages holding every word of query at the start of a word (so "чат" finds "чате"
 // but not "начать"): those whose title holds them first, then by the number of hits. Indices into pages; empty for a query without words.

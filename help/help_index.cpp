@@ -32,7 +32,7 @@
 
 namespace {
 
-using Locations = std::map<int, std::vector<quint32>>;  // topic → word positions
+using Locations = std::map<int, std::vector<quint32>>;   // topic → word positions
 
 std::optional<QByteArray> ReadObject(chmFile* chm, const char* name)
 {
@@ -180,8 +180,8 @@ int Finish(const QDir& stage)
             const qsizetype length = qsizetype(DirectoryNumber(chm, at, end));
             const qsizetype nameAt = at;
             at += length;
-            DirectoryNumber(chm, at, end);  // section
-            DirectoryNumber(chm, at, end);  // offset
+            DirectoryNumber(chm, at, end);   // section
+            DirectoryNumber(chm, at, end);   // offset
             const quint64 size = DirectoryNumber(chm, at, end);
             if (chm.mid(nameAt, length) == name && size != quint64(ours)) {
                 chm[nameAt + length - 1] = 'o';
@@ -196,7 +196,7 @@ int Finish(const QDir& stage)
     return file.seek(0) && file.write(chm) == chm.size() && file.flush() ? 0 : 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     chm_close(chm);
 
     // Each topic's page, read from the sources the file was compiled from.
-    std::map<QByteArray, Locations> inText, inTitle;  // word in Windows-1251 → where
+    std::map<QByteArray, Locations> inText, inTitle;   // word in Windows-1251 → where
     const QList<QString> pages = HelpTopicPages(topicList, urlTable, urlStrings);
     for (int topic = 0; topic < int(pages.size()); ++topic) {
         QFile page(stage.filePath(pages[topic]));
@@ -259,7 +259,7 @@ int main(int argc, char** argv)
     QByteArray leaf;
     QByteArray last;
     qsizetype previousLeaf = -1;
-    std::vector<std::pair<QByteArray, quint32>> leaves;  // last word, offset
+    std::vector<std::pair<QByteArray, quint32>> leaves;   // last word, offset
     quint32 freeInLast = 0;
     auto flushLeaf = [&] {
         const quint32 offset = quint32(file.size());
@@ -297,7 +297,7 @@ int main(int argc, char** argv)
             b.append(e.word.mid(shared));
             b.append(char(e.title ? 1 : 0));
             PutCount(b, quint32(e.where->size()));
-            PutLe(b, quint32(file.size()), 4);  // where the list goes, just below
+            PutLe(b, quint32(file.size()), 4);   // where the list goes, just below
             PutLe(b, 0, 2);
             PutCount(b, quint32(wlc.bytes.size()));
             return b;

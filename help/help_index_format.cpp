@@ -29,7 +29,8 @@ quint32 Count(const QByteArray& b, qsizetype& at)
 
 class BitReader {
 public:
-    BitReader(const QByteArray& b, qsizetype from, qsizetype until) : bytes(b), at(from), end(std::min(until, b.size())) {}
+    BitReader(const QByteArray& b, qsizetype from, qsizetype until) : bytes(b), at(from), end(std::min(until, b.size()))
+    {}
     int Bit()
     {
         if (used == 8) {
@@ -60,7 +61,7 @@ private:
     int used = 8;
 };
 
-}  // namespace
+}   // namespace
 
 QList<QString> HelpTopicPages(const QByteArray& topics, const QByteArray& urlTable, const QByteArray& urlStrings)
 {
@@ -95,7 +96,7 @@ QMap<QByteArray, QList<int>> ReadHelpIndex(const QByteArray& index)
             if (length < 0)
                 return {};
             const QByteArray word = last.left(shared) + index.mid(at + 2, length);
-            at += 2 + length + 1;  // the word, then its context
+            at += 2 + length + 1;   // the word, then its context
             const quint32 documents = Count(index, at);
             const quint32 list = Le(index, at, 4);
             at += 6;

@@ -12,7 +12,7 @@ namespace HelpIndex {
 
 inline constexpr int HeaderSize = 0x400;
 inline constexpr int NodeSize = 4096;
-inline constexpr int LeafHeader = 8;  // next leaf's offset, 0, free space
+inline constexpr int LeafHeader = 8;   // next leaf's offset, 0, free space
 inline constexpr int MaxWord = 99;
 inline constexpr int DocRoot = 1;
 inline constexpr int CountRoot = 1;
@@ -20,7 +20,7 @@ inline constexpr int LocationRoot = 4;
 inline constexpr int CodePageAt = 0x7A;
 inline constexpr int LcidAt = 0x7E;
 
-}  // namespace HelpIndex
+}   // namespace HelpIndex
 
 // The pages of a compiled help file's topics, by topic number, from its #TOPICS, #URLTBL
 // and #URLSTR objects; an entry that leads nowhere is an empty name.

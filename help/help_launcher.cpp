@@ -60,8 +60,7 @@ QString OpenHelpFile(const QString& AppHelpFile, const QString& exeDir, Shell& s
 HelpCommand::HelpCommand(QWidget* ownerWidget, std::function<Shell&()> shellOf,
                          std::function<void(const QString&)> reportTo)
     : owner(ownerWidget), shell(std::move(shellOf)), report(std::move(reportTo))
-{
-}
+{}
 
 // HelpWindow exists only where the program shows the help itself: on Windows it is not
 // even declared in full, and the system's viewer has the help.

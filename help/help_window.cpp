@@ -53,8 +53,8 @@ QIcon ToolIcon(const QWidget* w, QStyle::StandardPixmap which)
 
 bool IsPage(const QString& path)
 {
-    return path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
-           path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    return path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)
+           || path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
 // The contents mark the page shown wherever the user followed it from. Qt's tree tells a
@@ -74,9 +74,10 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
-HelpBrowser::HelpBrowser(Loader pageLoader, QWidget* parent) : QTextBrowser(parent), loader(std::move(pageLoader)) {}
+HelpBrowser::HelpBrowser(Loader pageLoader, QWidget* parent) : QTextBrowser(parent), loader(std::move(pageLoader))
+{}
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
@@ -92,8 +93,7 @@ bool HelpBrowser::focusNextPrevChild(bool next)
     return onLink;
 }
 
-HelpWindow::HelpWindow(Opener opener, QWidget* parent)
-    : QWidget(parent, Qt::Window), openOutside(std::move(opener))
+HelpWindow::HelpWindow(Opener opener, QWidget* parent) : QWidget(parent, Qt::Window), openOutside(std::move(opener))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -337,11 +337,12 @@ bool HelpWindow::Load(ChmArchive&& reading)
             parents.append(item);
         }
     };
-    fill(contents, sitemap(system.contentsFile, QLatin1String(".hhc")), [this](QTreeWidgetItem* item, const SitemapEntry&) {
-        const QUrl url = item->data(0, UrlRole).toUrl();
-        if (url.isValid() && !contentsByPath.contains(PathOf(url)))
-            contentsByPath.insert(PathOf(url), item);
-    });
+    fill(contents, sitemap(system.contentsFile, QLatin1String(".hhc")),
+         [this](QTreeWidgetItem* item, const SitemapEntry&) {
+             const QUrl url = item->data(0, UrlRole).toUrl();
+             if (url.isValid() && !contentsByPath.contains(PathOf(url)))
+                 contentsByPath.insert(PathOf(url), item);
+         });
     // Only entries that hold others open: Qt keeps a leaf it was told to expand as
     // expanded, and a screen reader says so of every page.
     bool nested = false;
@@ -351,7 +352,7 @@ bool HelpWindow::Load(ChmArchive&& reading)
             nested = true;
         }
     contents->setRootIsDecorated(nested);
-    QHash<QString, QString> titles;  // each page read once, however many keywords name it
+    QHash<QString, QString> titles;   // each page read once, however many keywords name it
     fill(index, sitemap(system.indexFile, QLatin1String(".hhk")), [&](QTreeWidgetItem* item, const SitemapEntry& e) {
         // A keyword of several pages lists them under it, by their titles.
         if (e.locals.size() < 2)
@@ -411,11 +412,12 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
     // A refusal is an empty value, never a null one: on a null one QTextDocument goes on
     // to read a local file of that name itself.
     const std::optional<QByteArray> bytes =
-        target.scheme() == Scheme ? archive.Read(PathOf(target)) : std::nullopt;  // nothing from outside the file
+        target.scheme() == Scheme ? archive.Read(PathOf(target)) : std::nullopt;   // nothing from outside the file
     switch (type) {
     case QTextDocument::HtmlResource: {
         if (!bytes)
-            return QStringLiteral("<p>Страница %1 не найдена в файле справки.</p>").arg(PathOf(target).mid(1).toHtmlEscaped());
+            return QStringLiteral("<p>Страница %1 не найдена в файле справки.</p>")
+                .arg(PathOf(target).mid(1).toHtmlEscaped());
         // A page the text engine would take too long over, or die of, is not shown. Four
         // bytes at most to a character in any encoding a page may have.
         std::optional<QString> page;
@@ -426,7 +428,8 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
     case QTextDocument::StyleSheetResource: {
         // Each rule is matched against every element of the page.
         const QString sheet = bytes ? DecodeHelpText(*bytes, codePage) : QString();
-        return sheet.isEmpty() || sheet.count(QLatin1Char('{')) > PageBounds::MaxSheetRules ? QStringLiteral(" ") : sheet;
+        return sheet.isEmpty() || sheet.count(QLatin1Char('{')) > PageBounds::MaxSheetRules ? QStringLiteral(" ")
+                                                                                            : sheet;
     }
     case QTextDocument::ImageResource: {
         QImage image;
@@ -444,8 +447,7 @@ QVariant HelpWindow::Resource(int type, const QUrl& url)
         }
         return image;
     }
-    default:
-        return QByteArray(" ");
+    default: return QByteArray(" ");
     }
 }
 

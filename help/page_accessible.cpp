@@ -72,7 +72,8 @@ QRect TextRect(const QTextBrowser* page, int from, int to)
         }
     }
     // From the document's coordinates to the viewport's, less what is scrolled away.
-    QRect r = box.toAlignedRect().translated(-page->horizontalScrollBar()->value(), -page->verticalScrollBar()->value());
+    QRect r =
+        box.toAlignedRect().translated(-page->horizontalScrollBar()->value(), -page->verticalScrollBar()->value());
     return QRect(page->viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
@@ -83,8 +84,7 @@ class LinkAccessible : public QAccessibleInterface,
 public:
     LinkAccessible(QTextBrowser* browser, PageLink pageLink)
         : page(browser), doc(browser->document()), revision(doc->revision()), link(std::move(pageLink))
-    {
-    }
+    {}
 
     bool isValid() const override { return page && page->document() == doc && doc->revision() == revision; }
     QObject* object() const override { return nullptr; }
@@ -98,7 +98,10 @@ public:
         return nullptr;
     }
 
-    QAccessibleInterface* parent() const override { return page ? QAccessible::queryAccessibleInterface(page) : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return page ? QAccessible::queryAccessibleInterface(page) : nullptr;
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -107,13 +110,10 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return link.text;
+        case QAccessible::Name: return link.text;
         case QAccessible::Description:
-        case QAccessible::Value:
-            return link.href;
-        default:
-            return QString();
+        case QAccessible::Value: return link.href;
+        default: return QString();
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -266,7 +266,11 @@ public:
     {
         return Page()->cursorForPosition(Page()->viewport()->mapFromGlobal(point)).position();
     }
-    void scrollToSubstring(int start, int) override { Page()->setTextCursor(CursorAt(start)); Page()->ensureCursorVisible(); }
+    void scrollToSubstring(int start, int) override
+    {
+        Page()->setTextCursor(CursorAt(start));
+        Page()->ensureCursorVisible();
+    }
     QString attributes(int offset, int* start, int* end) const override
     {
         *start = offset;
@@ -340,7 +344,8 @@ private:
             return;
         if (!links.isEmpty()) {
             if (retired.isEmpty())
-                QMetaObject::invokeMethod(Page(), [this] { Purge(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    Page(), [this] { Purge(); }, Qt::QueuedConnection);
             retired += links;
             links.clear();
         }
@@ -411,7 +416,7 @@ QAccessibleInterface* PageFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void ExposeAsDocument(QTextBrowser* page)
 {

@@ -9,8 +9,31 @@ namespace {
 
 // The elements whose place in the tree the engine's parser decides by rule, and how it
 // lays each known element out.
-enum class Id { Unknown, P, Li, Td, Th, Tr, Table, Thead, Tbody, Tfoot, Caption, Dd, Dt, Dl, Body, Head, Img, Hr, Br,
-                Meta, Style, Link, Other };
+enum class Id {
+    Unknown,
+    P,
+    Li,
+    Td,
+    Th,
+    Tr,
+    Table,
+    Thead,
+    Tbody,
+    Tfoot,
+    Caption,
+    Dd,
+    Dt,
+    Dl,
+    Body,
+    Head,
+    Img,
+    Hr,
+    Br,
+    Meta,
+    Style,
+    Link,
+    Other
+};
 enum class Display { Inline, Block, Table, None };
 
 struct Element {
@@ -26,35 +49,64 @@ struct Known {
 };
 
 constexpr Known KnownElements[] = {
-    {"a", Id::Other, Display::Inline},        {"address", Id::Other, Display::Inline},
-    {"b", Id::Other, Display::Inline},        {"big", Id::Other, Display::Inline},
-    {"blockquote", Id::Other, Display::Block}, {"body", Id::Body, Display::Block},
-    {"br", Id::Br, Display::Inline},          {"caption", Id::Caption, Display::Block},
-    {"center", Id::Other, Display::Block},    {"cite", Id::Other, Display::Inline},
-    {"code", Id::Other, Display::Inline},     {"dd", Id::Dd, Display::Block},
-    {"dfn", Id::Other, Display::Inline},      {"div", Id::Other, Display::Block},
-    {"dl", Id::Dl, Display::Block},           {"dt", Id::Dt, Display::Block},
-    {"em", Id::Other, Display::Inline},       {"font", Id::Other, Display::Inline},
-    {"h1", Id::Other, Display::Block},        {"h2", Id::Other, Display::Block},
-    {"h3", Id::Other, Display::Block},        {"h4", Id::Other, Display::Block},
-    {"h5", Id::Other, Display::Block},        {"h6", Id::Other, Display::Block},
-    {"head", Id::Head, Display::None},        {"hr", Id::Hr, Display::Block},
-    {"html", Id::Other, Display::Inline},     {"i", Id::Other, Display::Inline},
-    {"img", Id::Img, Display::Inline},        {"kbd", Id::Other, Display::Inline},
-    {"li", Id::Li, Display::Block},           {"link", Id::Link, Display::None},
-    {"meta", Id::Meta, Display::None},        {"nobr", Id::Other, Display::Inline},
-    {"ol", Id::Other, Display::Block},        {"p", Id::P, Display::Block},
-    {"pre", Id::Other, Display::Block},       {"qt", Id::Body, Display::Block},
-    {"s", Id::Other, Display::Inline},        {"samp", Id::Other, Display::Inline},
-    {"script", Id::Other, Display::None},     {"small", Id::Other, Display::Inline},
-    {"span", Id::Other, Display::Inline},     {"strong", Id::Other, Display::Inline},
-    {"style", Id::Style, Display::None},      {"sub", Id::Other, Display::Inline},
-    {"sup", Id::Other, Display::Inline},      {"table", Id::Table, Display::Table},
-    {"tbody", Id::Tbody, Display::Table},     {"td", Id::Td, Display::Block},
-    {"tfoot", Id::Tfoot, Display::Table},     {"th", Id::Th, Display::Block},
-    {"thead", Id::Thead, Display::Table},     {"title", Id::Other, Display::None},
-    {"tr", Id::Tr, Display::Table},           {"tt", Id::Other, Display::Inline},
-    {"u", Id::Other, Display::Inline},        {"ul", Id::Other, Display::Block},
+    {"a", Id::Other, Display::Inline},
+    {"address", Id::Other, Display::Inline},
+    {"b", Id::Other, Display::Inline},
+    {"big", Id::Other, Display::Inline},
+    {"blockquote", Id::Other, Display::Block},
+    {"body", Id::Body, Display::Block},
+    {"br", Id::Br, Display::Inline},
+    {"caption", Id::Caption, Display::Block},
+    {"center", Id::Other, Display::Block},
+    {"cite", Id::Other, Display::Inline},
+    {"code", Id::Other, Display::Inline},
+    {"dd", Id::Dd, Display::Block},
+    {"dfn", Id::Other, Display::Inline},
+    {"div", Id::Other, Display::Block},
+    {"dl", Id::Dl, Display::Block},
+    {"dt", Id::Dt, Display::Block},
+    {"em", Id::Other, Display::Inline},
+    {"font", Id::Other, Display::Inline},
+    {"h1", Id::Other, Display::Block},
+    {"h2", Id::Other, Display::Block},
+    {"h3", Id::Other, Display::Block},
+    {"h4", Id::Other, Display::Block},
+    {"h5", Id::Other, Display::Block},
+    {"h6", Id::Other, Display::Block},
+    {"head", Id::Head, Display::None},
+    {"hr", Id::Hr, Display::Block},
+    {"html", Id::Other, Display::Inline},
+    {"i", Id::Other, Display::Inline},
+    {"img", Id::Img, Display::Inline},
+    {"kbd", Id::Other, Display::Inline},
+    {"li", Id::Li, Display::Block},
+    {"link", Id::Link, Display::None},
+    {"meta", Id::Meta, Display::None},
+    {"nobr", Id::Other, Display::Inline},
+    {"ol", Id::Other, Display::Block},
+    {"p", Id::P, Display::Block},
+    {"pre", Id::Other, Display::Block},
+    {"qt", Id::Body, Display::Block},
+    {"s", Id::Other, Display::Inline},
+    {"samp", Id::Other, Display::Inline},
+    {"script", Id::Other, Display::None},
+    {"small", Id::Other, Display::Inline},
+    {"span", Id::Other, Display::Inline},
+    {"strong", Id::Other, Display::Inline},
+    {"style", Id::Style, Display::None},
+    {"sub", Id::Other, Display::Inline},
+    {"sup", Id::Other, Display::Inline},
+    {"table", Id::Table, Display::Table},
+    {"tbody", Id::Tbody, Display::Table},
+    {"td", Id::Td, Display::Block},
+    {"tfoot", Id::Tfoot, Display::Table},
+    {"th", Id::Th, Display::Block},
+    {"thead", Id::Thead, Display::Table},
+    {"title", Id::Other, Display::None},
+    {"tr", Id::Tr, Display::Table},
+    {"tt", Id::Other, Display::Inline},
+    {"u", Id::Other, Display::Inline},
+    {"ul", Id::Other, Display::Block},
     {"var", Id::Other, Display::Inline},
 };
 
@@ -121,10 +173,7 @@ private:
     static constexpr qint64 CellUnits = 128;
     static constexpr qint64 WordDivisor = 2048;
 
-    bool Over() const
-    {
-        return !WithinBounds(cost);
-    }
+    bool Over() const { return !WithinBounds(cost); }
 
     // Each table around a piece of the page lays it out twice over.
     qint64 Factor() const { return qint64(1) << std::min(tablesOpen, 62); }
@@ -140,7 +189,8 @@ private:
         if (!stack.isEmpty() && stack.last().id == Id::Style) {
             if (c == QLatin1Char('{'))
                 ++rules;
-            else if (c == QLatin1Char('@') && txt.mid(pos, 6).compare(QLatin1String("import"), Qt::CaseInsensitive) == 0)
+            else if (c == QLatin1Char('@')
+                     && txt.mid(pos, 6).compare(QLatin1String("import"), Qt::CaseInsensitive) == 0)
                 rules += PageBounds::MaxSheetRules;
         }
     }
@@ -276,11 +326,12 @@ private:
         ++pos;
         Open(std::move(node), closed);
         if (stack.size() + 1 > cost.depth)
-            cost.depth = int(stack.size()) + 1;  // and the text inside it
+            cost.depth = int(stack.size()) + 1;   // and the text inside it
         if (tablesOpen > cost.tables)
             cost.tables = tablesOpen;
         if (opened == Id::Td || opened == Id::Th)
-            cost.units += CellUnits * std::min<qint64>(colSpan, 1 << 20) * std::min<qint64>(rowSpan, 1 << 20) * Factor();
+            cost.units +=
+                CellUnits * std::min<qint64>(colSpan, 1 << 20) * std::min<qint64>(rowSpan, 1 << 20) * Factor();
         else if (opened == Id::Img)
             ++cost.images;
         else if (opened == Id::Link)
@@ -328,7 +379,7 @@ private:
         opened = node.id;
         const qsizetype start = stack.size();
         qsizetype p = start;
-        if (node.id == Id::Td) {  // not th: the parser does not do it for th
+        if (node.id == Id::Td) {   // not th: the parser does not do it for th
             if (Find(Id::Tr) == 0) {
                 Push(Named(QStringLiteral("table")));
                 Push(Named(QStringLiteral("tr")));
@@ -376,7 +427,7 @@ private:
     PageCost cost;
 };
 
-}  // namespace
+}   // namespace
 
 PageCost MeasurePage(const QString& html)
 {
@@ -391,7 +442,7 @@ PageCost MeasurePage(const QString& html)
 bool WithinBounds(const PageCost& cost)
 {
     return cost.units <= PageBounds::MaxUnits && cost.depth <= PageBounds::MaxDepth
-        && cost.tables <= PageBounds::MaxTables && cost.images <= PageBounds::MaxImages;
+           && cost.tables <= PageBounds::MaxTables && cost.images <= PageBounds::MaxImages;
 }
 
 bool PageWithinBounds(const QString& html)

@@ -16,14 +16,14 @@ struct PageCost {
     // platform: one per character, more per tag, table cell and long word, doubled for each
     // table around it, and the style rules times the elements they are matched against.
     qint64 units = 0;
-    int depth = 0;   // the deepest element
-    int tables = 0;  // the most tables one inside another
+    int depth = 0;    // the deepest element
+    int tables = 0;   // the most tables one inside another
     int images = 0;
 };
 PageCost MeasurePage(const QString& html);
 
 struct PageBounds {
-    static constexpr qsizetype MaxChars = 1024 * 1024;  // refused unread beyond this
+    static constexpr qsizetype MaxChars = 1024 * 1024;   // refused unread beyond this
     static constexpr qint64 MaxUnits = 300'000;          // about 100 ms
     static constexpr int MaxDepth = 256;
     static constexpr int MaxTables = 8;

@@ -13,7 +13,7 @@ namespace {
 
 int handedOver = -1;
 
-}  // namespace
+}   // namespace
 
 void HandOverFile(int fd)
 {
@@ -22,7 +22,7 @@ void HandOverFile(int fd)
 
 extern "C" int open(const char* path, int flags, ...)
 {
-    constexpr int AccessModes = 3;  // O_RDONLY, O_WRONLY, O_RDWR
+    constexpr int AccessModes = 3;   // O_RDONLY, O_WRONLY, O_RDWR
     if (handedOver >= 0 && path && std::strcmp(path, HandedOverFile) == 0 && (flags & AccessModes) == 0)
         return std::exchange(handedOver, -1);
     errno = EACCES;

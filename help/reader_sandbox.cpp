@@ -35,25 +35,25 @@ struct LandlockRuleset {
 // for anything, and no TCP bind or connect, no signal or abstract socket outside.
 void EnterLandlock()
 {
-    constexpr unsigned VersionQuery = 1;  // LANDLOCK_CREATE_RULESET_VERSION
+    constexpr unsigned VersionQuery = 1;   // LANDLOCK_CREATE_RULESET_VERSION
     const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, VersionQuery);
     if (abi < 1)
         return;
     LandlockRuleset rules;
-    rules.handledFs = (std::uint64_t(1) << 13) - 1;  // execute .. make_sym
+    rules.handledFs = (std::uint64_t(1) << 13) - 1;   // execute .. make_sym
     if (abi >= 2)
-        rules.handledFs |= std::uint64_t(1) << 13;  // refer
+        rules.handledFs |= std::uint64_t(1) << 13;   // refer
     if (abi >= 3)
-        rules.handledFs |= std::uint64_t(1) << 14;  // truncate
+        rules.handledFs |= std::uint64_t(1) << 14;   // truncate
     if (abi >= 5)
-        rules.handledFs |= std::uint64_t(1) << 15;  // ioctl on devices
+        rules.handledFs |= std::uint64_t(1) << 15;   // ioctl on devices
     std::size_t size = sizeof rules.handledFs;
     if (abi >= 4) {
-        rules.handledNet = 1 | 2;  // bind and connect TCP
+        rules.handledNet = 1 | 2;   // bind and connect TCP
         size += sizeof rules.handledNet;
     }
     if (abi >= 6) {
-        rules.scoped = 1 | 2;  // abstract UNIX sockets, signals
+        rules.scoped = 1 | 2;   // abstract UNIX sockets, signals
         size += sizeof rules.scoped;
     }
     const long ruleset = ::syscall(SYS_landlock_create_ruleset, &rules, size, 0);
@@ -78,11 +78,26 @@ bool EnterFilter()
     bool ok = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0;
     // Reading the file and the memory CHMLib and the C library ask for; the rest of what
     // the process does on its way out (abort signals only itself).
-    for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(brk),
-                     SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(futex), SCMP_SYS(sched_yield),
-                     SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigprocmask),
-                     SCMP_SYS(rt_sigaction), SCMP_SYS(sigaltstack), SCMP_SYS(restart_syscall), SCMP_SYS(getpid),
-                     SCMP_SYS(gettid), SCMP_SYS(clock_gettime)})
+    for (int call : {SCMP_SYS(read),
+                     SCMP_SYS(pread64),
+                     SCMP_SYS(lseek),
+                     SCMP_SYS(close),
+                     SCMP_SYS(brk),
+                     SCMP_SYS(munmap),
+                     SCMP_SYS(mremap),
+                     SCMP_SYS(madvise),
+                     SCMP_SYS(futex),
+                     SCMP_SYS(sched_yield),
+                     SCMP_SYS(exit),
+                     SCMP_SYS(exit_group),
+                     SCMP_SYS(rt_sigreturn),
+                     SCMP_SYS(rt_sigprocmask),
+                     SCMP_SYS(rt_sigaction),
+                     SCMP_SYS(sigaltstack),
+                     SCMP_SYS(restart_syscall),
+                     SCMP_SYS(getpid),
+                     SCMP_SYS(gettid),
+                     SCMP_SYS(clock_gettime)})
         ok = ok && Allow(filter, call);
     // Writes only to standard output and error.
     ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, STDOUT_FILENO)) == 0;
@@ -91,19 +106,22 @@ bool EnterFilter()
     for (int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)})
         ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) == 0;
     // Signals to this process alone.
-    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
+    ok =
+        ok
+        && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid())))
+               == 0;
     ok = ok && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
 bool EnterReaderSandbox()
 {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
-    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);  // no other process of the user may trace it
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);   // no other process of the user may trace it
     // Its own user and network namespace: no interface but a loopback that is down. Where
     // user namespaces are not allowed, the filter still refuses every socket.
     ::unshare(CLONE_NEWUSER | CLONE_NEWNET);

@@ -13,7 +13,7 @@ QAccessibleInterface* NoticeFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent)
 {

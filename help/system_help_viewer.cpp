@@ -63,10 +63,9 @@ private:
     QWinEventNotifier notifier;
 };
 
-}  // namespace
+}   // namespace
 
-long long StartSystemHelpViewer(const QString& path, const QString& dir, QObject* context,
-                                std::function<void()> ended)
+long long StartSystemHelpViewer(const QString& path, const QString& dir, QObject* context, std::function<void()> ended)
 {
     const std::wstring file = ShortForm(path);
     const std::wstring directory = ShortForm(dir);

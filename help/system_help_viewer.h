@@ -19,5 +19,4 @@ inline constexpr int HelpViewerWatchMs = 3000;
 // and a long name outside it (or with blanks) makes it end at once. Returns the shell's
 // result, greater than 32 when the viewer started. ended is then called, from the event
 // loop and while context lives, if the viewer ends within HelpViewerWatchMs.
-long long StartSystemHelpViewer(const QString& path, const QString& dir, QObject* context,
-                                std::function<void()> ended);
+long long StartSystemHelpViewer(const QString& path, const QString& dir, QObject* context, std::function<void()> ended);

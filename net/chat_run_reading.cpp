@@ -60,15 +60,19 @@ qsizetype CommonStart(QStringView a, QStringView b)
     return std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin();
 }
 
-bool OneKeystroke(QStringView put) { return put.size() <= 1 || put == u"\r\n"; }
+bool OneKeystroke(QStringView put)
+{
+    return put.size() <= 1 || put == u"\r\n";
+}
 
 // Places where "TTT" starts in `in` or runs into it from the two letters on either side.
 int TagsAcross(QStringView left, QStringView in, QStringView right)
 {
     const qsizetype n = left.size() + in.size() + right.size();
     const auto at = [&](qsizetype i) {
-        return i < left.size() ? left[i] : i < left.size() + in.size() ? in[i - left.size()]
-                                                                       : right[i - left.size() - in.size()];
+        return i < left.size()               ? left[i]
+               : i < left.size() + in.size() ? in[i - left.size()]
+                                             : right[i - left.size() - in.size()];
     };
     int count = 0;
     for (qsizetype i = qMax<qsizetype>(0, left.size() - 2); i + 3 <= n && i < left.size() + in.size(); ++i)
@@ -128,7 +132,7 @@ Cost Step(QStringView old, QStringView now, bool growing, bool tagAfter)
     return c;
 }
 
-} // namespace
+}   // namespace
 
 bool Cost::operator<(const Cost& o) const
 {
@@ -137,8 +141,7 @@ bool Cost::operator<(const Cost& o) const
     return std::make_tuple(unchanged, unsplit, edited) < std::make_tuple(o.unchanged, o.unsplit, o.edited);
 }
 
-QList<Start> FindStarts(QStringView run, const QList<qsizetype>& arrivalStarts, qsizetype plainUntil, int n,
-                        int flags)
+QList<Start> FindStarts(QStringView run, const QList<qsizetype>& arrivalStarts, qsizetype plainUntil, int n, int flags)
 {
     QList<Start> ttts, games;
     const QChar* text = run.constData();
@@ -150,10 +153,13 @@ QList<Start> FindStarts(QStringView run, const QList<qsizetype>& arrivalStarts, 
             const QStringView rest = run.mid(pos);
             const auto kind = TagAt(run, pos);
             if (!kind) {
-                if (rest.size() < 3 && ((flags & NumberFlag && QStringView(u"NUM").startsWith(rest))
-                                        || (flags & GuessFlag && QStringView(u"NNN").startsWith(rest))))
-                    games << Start{pos, rest == u"N" ? WireMessage::Nnn
-                                        : rest.startsWith(u"NU") ? WireMessage::Num : WireMessage::Nnn,
+                if (rest.size() < 3
+                    && ((flags & NumberFlag && QStringView(u"NUM").startsWith(rest))
+                        || (flags & GuessFlag && QStringView(u"NNN").startsWith(rest))))
+                    games << Start{pos,
+                                   rest == u"N"             ? WireMessage::Nnn
+                                   : rest.startsWith(u"NU") ? WireMessage::Num
+                                                            : WireMessage::Nnn,
                                    false};
                 continue;
             }
@@ -243,4 +249,4 @@ Cost Reading::From(int chat, int chatEnd, int place, int flags)
     return best;
 }
 
-} // namespace chat_run
+}   // namespace chat_run

@@ -15,7 +15,10 @@ namespace chat_run {
 
 // The moves a reading may take now.
 enum Flag { NumberFlag = 1, GuessFlag = 2 };
-inline int FlagOf(WireMessage::Kind kind) { return kind == WireMessage::Num ? NumberFlag : GuessFlag; }
+inline int FlagOf(WireMessage::Kind kind)
+{
+    return kind == WireMessage::Num ? NumberFlag : GuessFlag;
+}
 
 // How unlikely the messages of a reading are, as a typing sender makes its texts: readings
 // compare by unchanged texts first, then by TTTs at an arrival's start left inside a chat,
@@ -55,8 +58,7 @@ constexpr int kNoPlace = -1;
 // The places of the run where a message may start: every TTT, and a NUM or NNN of n digits
 // (or the data ending in one) where `flags` allow it. None but the run's own TTT starts before
 // plainUntil.
-QList<Start> FindStarts(QStringView run, const QList<qsizetype>& arrivalStarts, qsizetype plainUntil, int n,
-                        int flags);
+QList<Start> FindStarts(QStringView run, const QList<qsizetype>& arrivalStarts, qsizetype plainUntil, int n, int flags);
 
 // The best reading of the chat run: a dynamic programme over the places where messages may
 // start. A state is the last chat (its start and end among the places, or the text before
@@ -98,4 +100,4 @@ private:
     Cost Unsplit(int chat, int end) const;
 };
 
-} // namespace chat_run
+}   // namespace chat_run

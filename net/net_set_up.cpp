@@ -11,7 +11,10 @@
 #include <utility>
 
 namespace {
-bool ValidLength(qint64 n) { return n >= 1 && n <= 8; }
+bool ValidLength(qint64 n)
+{
+    return n >= 1 && n <= 8;
+}
 }
 
 NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns, NetChat& netChat,
@@ -78,8 +81,8 @@ void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 
     if (Server()) {
         g.LenOfNum = ReadWholeNumber(lenOfNumText);
         if (!ValidLength(g.LenOfNum)) {
-            session.ShowMessage(QStringLiteral(
-                "Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
+            session.ShowMessage(
+                QStringLiteral("Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
             emit BoxRefused(SetUpBox::Length);
             return;
         }
@@ -89,7 +92,8 @@ void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 
             // The box's advice cannot help where the port itself is barred; say what can.
             if (sock.ListenDenied())
                 session.SetStatus(QStringLiteral("Порт %1 требует особых прав: задайте в настройках обеих копий "
-                                                 "один и тот же свободный порт выше 1024").arg(g.LocalPortNum));
+                                                 "один и тот же свободный порт выше 1024")
+                                      .arg(g.LocalPortNum));
             session.ShowMessage(QStringLiteral("Установите Ваш компьютер клиентом и повторите соединение!"));
             sock.SetLocalPort(1);
             return;

@@ -14,7 +14,7 @@ class NetTurns;
 class PeerLink;
 
 // The set-up's boxes whose value can be refused.
-enum class SetUpBox { Length, PeerAddress };  // TextLenOfNum, TextIPAdver
+enum class SetUpBox { Length, PeerAddress };   // TextLenOfNum, TextIPAdver
 
 // The way into a network game: "Игра по сети", the role buttons, "Соединение...", the
 // server's acceptance and its announcement of N, and PrepareNetGame on both sides. It moves
@@ -76,5 +76,5 @@ private:
     bool awaitingPeer = false;   // hosting, with the window showing only the wait
     PortMapResult opened;        // the router's answer while it forwards the port
     bool forwarding = false;
-    bool accepting = false;      // the listening closes to take the connection: hosting goes on
+    bool accepting = false;   // the listening closes to take the connection: hosting goes on
 };

@@ -42,7 +42,7 @@ private:
 
     GameSession& session;
     PeerLink& link;
-    bool numAdverArrived = false;   // the peer's NUM of this game has arrived
-    bool awaitingNumAdver = false;  // the server's first move waits for that NUM
-    std::optional<QString> heldGuess;  // the peer's guess, before the numbers are there
+    bool numAdverArrived = false;       // the peer's NUM of this game has arrived
+    bool awaitingNumAdver = false;      // the server's first move waits for that NUM
+    std::optional<QString> heldGuess;   // the peer's guess, before the numbers are there
 };

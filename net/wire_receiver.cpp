@@ -38,7 +38,7 @@ qsizetype FindTag(QStringView s)
     }
     return -1;
 }
-} // namespace
+}   // namespace
 
 void WireReceiver::Feed(QString arrival)
 {
@@ -158,7 +158,7 @@ void WireReceiver::ReadRun(const WireExpect& expect)
                 return;
             }
             if (r.starts[end].kind != WireMessage::Ttt)
-                Emit({WireMessage::Ttt, chatText(chat, end), false});  // shown before the move
+                Emit({WireMessage::Ttt, chatText(chat, end), false});   // shown before the move
             place = end;
             continue;
         }
@@ -271,9 +271,9 @@ std::optional<WireMessage> WireReceiver::Next(const WireExpect& expect)
             bool open = false;
             const qsizetype numberRun = WholeNumberRun(QStringView(buf).mid(3), open);
             if (open && numberRun <= MaxCccRun)
-                return std::nullopt;               // the number is still on its way
+                return std::nullopt;   // the number is still on its way
             if (numberRun > MaxCccRun) {
-                Consume(3 + numberRun);      // far too long to be a number length
+                Consume(3 + numberRun);   // far too long to be a number length
                 continue;
             }
             // A run that reaches the end is complete: the peer sends one digit and nothing
@@ -290,9 +290,9 @@ std::optional<WireMessage> WireReceiver::Next(const WireExpect& expect)
             ++digits;
         if (digits < limit) {
             if (3 + digits == buf.size())
-                return std::nullopt;               // the rest is on its way
+                return std::nullopt;   // the rest is on its way
             if (n > 0 || digits == 0) {
-                Consume(3 + digits);         // too short or not digits: dropped
+                Consume(3 + digits);   // too short or not digits: dropped
                 continue;
             }
         }

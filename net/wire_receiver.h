@@ -16,14 +16,14 @@ struct WireMessage {
     enum Kind { Ccc, Num, Nnn, Ttt };
     Kind kind;
     QString payload;
-    bool cut = false;  // Ttt: the peer's text ran past MaxChatLength and its end was dropped
+    bool cut = false;   // Ttt: the peer's text ran past MaxChatLength and its end was dropped
 };
 
 // What the receiving side can take from the peer at this point of the game.
 struct WireExpect {
-    qint16 lenOfNum = 0;          // N as the receiving side holds it now
-    bool numberPossible = false;  // the peer's NUM of this game has not arrived yet
-    bool guessPossible = false;   // the peer is to move: its NNN may come now
+    qint16 lenOfNum = 0;           // N as the receiving side holds it now
+    bool numberPossible = false;   // the peer's NUM of this game has not arrived yet
+    bool guessPossible = false;    // the peer is to move: its NNN may come now
 };
 
 // Finds the message boundaries in what the peer sends. The wire has no framing and TCP merges
@@ -115,15 +115,15 @@ private:
     void DropJunk();
     void Consume(qsizetype count);
 
-    QString buf;                       // what has arrived outside a chat run
-    QList<qsizetype> bufArrivals;      // where arrivals began inside buf
-    bool chatOpen = false;             // a chat run is open: run begins with its TTT
-    QString run;                       // the chat run, read again with every arrival
-    QList<qsizetype> arrivalStarts;    // where arrivals began inside the run
-    bool runDirty = false;             // data came since the run was last read
-    bool runCut = false;               // the run's first chat ran past MaxChatLength
-    qsizetype plainUntil = 0;          // no message starts in the run before this, but at 0
-    QString before;                    // the chat text before the run's first chat
-    std::optional<QString> chatShown;  // the chat text as last handed out
-    QList<WireMessage> ready;          // read, not yet handed out
+    QString buf;                        // what has arrived outside a chat run
+    QList<qsizetype> bufArrivals;       // where arrivals began inside buf
+    bool chatOpen = false;              // a chat run is open: run begins with its TTT
+    QString run;                        // the chat run, read again with every arrival
+    QList<qsizetype> arrivalStarts;     // where arrivals began inside the run
+    bool runDirty = false;              // data came since the run was last read
+    bool runCut = false;                // the run's first chat ran past MaxChatLength
+    qsizetype plainUntil = 0;           // no message starts in the run before this, but at 0
+    QString before;                     // the chat text before the run's first chat
+    std::optional<QString> chatShown;   // the chat text as last handed out
+    QList<WireMessage> ready;           // read, not yet handed out
 };

@@ -18,9 +18,9 @@ constexpr int kCompStrengths = 3;
 // guess, then won, drawn or lost (a game given up has started only).
 struct ComputerGameEvent {
     enum Kind { Started, Won, Drawn, Lost } kind;
-    qint16 length;          // N
-    CompStrength strength;  // the computer of that game
-    qint16 moves;           // the player's guesses so far
+    qint16 length;           // N
+    CompStrength strength;   // the computer of that game
+    qint16 moves;            // the player's guesses so far
 };
 
 // The computer: told the player's number, it draws its own; told that a guess of the
@@ -39,10 +39,13 @@ public:
     CompStrength ChosenStrength() const { return chosenStrength; }
     CompStrength GameStrength() const { return gameStrength; }
 
-    const QString& Pool() const { return digits; }          // the ordinary computer's untried digits
-    const QString& LastMove() const { return lastMove; }    // empty before its first guess
+    const QString& Pool() const { return digits; }         // the ordinary computer's untried digits
+    const QString& LastMove() const { return lastMove; }   // empty before its first guess
 
-    void OwnNumberHidden(const QString& number, qint16 numberLength) override { CompNewGame(number.trimmed(), numberLength); }
+    void OwnNumberHidden(const QString& number, qint16 numberLength) override
+    {
+        CompNewGame(number.trimmed(), numberLength);
+    }
     void GuessMade(const QString&) override {}
     void GuessLogged() override { emit Moved(CompMove()); }
 
@@ -56,8 +59,8 @@ private:
     CompStrength gameStrength = CompStrength::Ordinary;
     StrongOpponent strong;
     MasterOpponent master;
-    QString own;        // the player's number, which it scores its own guesses against
-    qint16 length = 0;  // N
+    QString own;         // the player's number, which it scores its own guesses against
+    qint16 length = 0;   // N
     QString digits;
     QString lastMove;
 };

@@ -35,13 +35,12 @@ QString MsgLenOfNumFor(int n)
     return QStringLiteral("В числе должно быть ") + QString::number(n) + QLatin1Char(' ') + word;
 }
 
-} // namespace
+}   // namespace
 
 QString FormatLogLine(const QString& guess, qint16 placed, qint16 misplaced, qint16 moveNumber)
 {
-    return guess + QStringLiteral("  ") + QString::number(placed) + QStringLiteral("б  ")
-        + QString::number(misplaced) + QStringLiteral("к  (") + QString::number(moveNumber)
-        + QStringLiteral(")\r\n");
+    return guess + QStringLiteral("  ") + QString::number(placed) + QStringLiteral("б  ") + QString::number(misplaced)
+           + QStringLiteral("к  (") + QString::number(moveNumber) + QStringLiteral(")\r\n");
 }
 
 GameSession::GameSession(QObject* parent) : QObject(parent)
@@ -169,8 +168,7 @@ void GameSession::RecordAdverMove(const QString& guess)
     g.MoveAdver = guess;
     ScoreMove(ownNumber, g.MoveAdver, g.PlacedAdver, g.MisplacedAdver);
     countMove(g.MovesAdver);
-    storeLogLine(g.LogAdver, g.MovesAdver,
-                 FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
+    storeLogLine(g.LogAdver, g.MovesAdver, FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
     emit LogLineAdded(LogBox::FromAdver, g.LogAdver[g.MovesAdver]);
 
     SetMyMove(true);
@@ -193,11 +191,11 @@ std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
     const bool againstComputer = opponent == Opponent::Computer;
     const QString nl = QStringLiteral("\r\n");
     const QString iFound = (againstComputer ? QStringLiteral("Вы разгадали число компьютера ")
-                                     : QStringLiteral("Вы разгадали число соперника "))
-        + g.NumAdver;
+                                            : QStringLiteral("Вы разгадали число соперника "))
+                           + g.NumAdver;
     const QString adverFoundText = (againstComputer ? QStringLiteral("Компьютер разгадал Ваше число ")
-                                             : QStringLiteral("Соперник разгадал Ваше число "))
-        + ownNumber;
+                                                    : QStringLiteral("Соперник разгадал Ваше число "))
+                                   + ownNumber;
 
     QString status;
     QString message;

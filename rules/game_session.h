@@ -9,18 +9,18 @@
 #include <QString>
 #include <optional>
 
-enum class LogBox { FromMe, FromAdver };  // TextFromMe, TextFromAdver
+enum class LogBox { FromMe, FromAdver };   // TextFromMe, TextFromAdver
 
 enum class Opponent { Computer, NetworkPeer };
 
 // What the window shows, as the game stands.
 enum class Phase {
-    Idle,            // nothing yet: the program has just started
-    ComputerNumber,  // the own number for a game against the computer
-    NetSetUp,        // the network set-up: the role, N or the peer's address
-    Connecting,      // a connection asked for and not there yet: nothing to do but wait
-    NetNumber,       // the own number for a network game
-    Playing,         // the boards (with the chat in a network game), also once the game is decided
+    Idle,             // nothing yet: the program has just started
+    ComputerNumber,   // the own number for a game against the computer
+    NetSetUp,         // the network set-up: the role, N or the peer's address
+    Connecting,       // a connection asked for and not there yet: nothing to do but wait
+    NetNumber,        // the own number for a network game
+    Playing,          // the boards (with the chat in a network game), also once the game is decided
 };
 
 // One move-log line: guess, placed "б", misplaced "к", move number in parentheses, CR LF.

@@ -40,9 +40,10 @@ QString KeepAside(const QString& path, const QByteArray& bytes)
     return QString();
 }
 
-} // namespace
+}   // namespace
 
-GameRecordFile::GameRecordFile(const SettingsFile& settingsFile) : settings(settingsFile) {}
+GameRecordFile::GameRecordFile(const SettingsFile& settingsFile) : settings(settingsFile)
+{}
 
 QString GameRecordFile::Path() const
 {
@@ -51,13 +52,13 @@ QString GameRecordFile::Path() const
     if (settingsPath.isEmpty())
         return QString();
     return QFileInfo(settingsPath).absolutePath() + QLatin1Char('/') + settings.ProperCaseName()
-        + QStringLiteral("-games.ini");
+           + QStringLiteral("-games.ini");
 }
 
 QString GameRecordFile::BesidePath() const
 {
     return QFileInfo(settings.Path()).absolutePath() + QLatin1Char('/') + settings.ProperCaseName()
-        + QStringLiteral("-games.ini");
+           + QStringLiteral("-games.ini");
 }
 
 QString GameRecordFile::ReadPath() const
@@ -135,8 +136,9 @@ bool GameRecordFile::Write(const Change& once)
         if (!PlaceRefusal(lockPath).isEmpty()) {
             why = QStringLiteral("на месте его файла блокировки не обычный файл");
         } else if (!lock.tryLock(LockWait)) {
-            why = lock.error() == QLockFile::LockFailedError ? QStringLiteral("его держит другая копия игры")
-                                                             : QStringLiteral("рядом с ним нельзя создать файл блокировки");
+            why = lock.error() == QLockFile::LockFailedError
+                      ? QStringLiteral("его держит другая копия игры")
+                      : QStringLiteral("рядом с ним нельзя создать файл блокировки");
         } else {
             // Where to read is decided under the lock: another copy may have just moved the
             // record to its new place.

@@ -42,7 +42,7 @@ bool ParseLine(const QByteArray& value, RecordLine& line)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void CountGame(RecordLine& line, RecordEvent event, int moves)
 {
@@ -81,9 +81,9 @@ QByteArray FormatGameRecord(const GameRecord& record)
             const RecordLine& r = record.Line(length, opponent);
             if (r == RecordLine())
                 continue;
-            text += QByteArray::number(length) + '.' + QByteArray::number(opponent) + '='
-                + QByteArray::number(r.Games) + ' ' + QByteArray::number(r.Wins) + ' ' + QByteArray::number(r.Draws)
-                + ' ' + QByteArray::number(r.Losses) + ' ' + QByteArray::number(r.FewestMoves) + "\r\n";
+            text += QByteArray::number(length) + '.' + QByteArray::number(opponent) + '=' + QByteArray::number(r.Games)
+                    + ' ' + QByteArray::number(r.Wins) + ' ' + QByteArray::number(r.Draws) + ' '
+                    + QByteArray::number(r.Losses) + ' ' + QByteArray::number(r.FewestMoves) + "\r\n";
         }
     }
     return text;

@@ -12,7 +12,7 @@
 
 // The games against the computer of one number length and one opponent.
 struct RecordLine {
-    qint32 Games = 0;         // started: the player made a guess
+    qint32 Games = 0;   // started: the player made a guess
     qint32 Wins = 0;
     qint32 Draws = 0;
     qint32 Losses = 0;

@@ -58,7 +58,7 @@ bool WriteAll(int fd, const char* data, qsizetype size)
 }
 #endif
 
-} // namespace
+}   // namespace
 
 QString PlaceRefusal(const QString& path)
 {

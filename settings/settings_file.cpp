@@ -45,14 +45,12 @@ bool IsSettingsFile(const QString& path)
     return info.isFile() && !info.isHidden();
 }
 
-} // namespace
+}   // namespace
 
 SettingsFile::SettingsFile(const AppIdentity& identity, const QString& fallback)
     : id(identity),
-      fallbackDir(fallback.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                                     : fallback)
-{
-}
+      fallbackDir(fallback.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : fallback)
+{}
 
 QString SettingsFile::ProperCaseName() const
 {

@@ -31,8 +31,7 @@ bool SplitInteger(QStringView s, bool& negative, QStringView& digits)
     return true;
 }
 
-template <typename Int>
-void SetInteger(QStringView value, Int& field)
+template <typename Int> void SetInteger(QStringView value, Int& field)
 {
     bool negative = false;
     QStringView digits;
@@ -110,7 +109,7 @@ QString OneLine(QString s)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 QString ProperCase(const QString& name)
 {
@@ -118,7 +117,8 @@ QString ProperCase(const QString& name)
     result.reserve(name.size());
     bool wordStart = true;
     for (qsizetype i = 0; i < name.size();) {
-        const qsizetype len = (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype len =
+            (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) ? 2 : 1;
         const QString ch = name.sliced(i, len);
         result += wordStart ? ch.toUpper() : ch.toLower();
         wordStart = name[i] == u' ';
@@ -131,7 +131,7 @@ QString SettingsVersionLine(const QString& properName, int major, int minor)
 {
     // Joined, not formatted: a "%1" in the file name must stay as it is.
     return QStringLiteral("Application=") + properName + QStringLiteral(" v") + QString::number(major)
-        + QLatin1Char('.') + QString::number(minor);
+           + QLatin1Char('.') + QString::number(minor);
 }
 
 bool ParseSettings(QByteArrayView bytes, const QString& versionLine, SettingsRecord& record)

@@ -29,7 +29,7 @@ private:
     std::function<void()> then;
 };
 
-} // namespace
+}   // namespace
 
 void AfterFirstPaint(QWidget* window, std::function<void()> then)
 {

@@ -37,7 +37,7 @@ QString GuessesDigitByDigit(const QString& lines)
     return out.join(QChar::ParagraphSeparator);
 }
 
-} // namespace
+}   // namespace
 
 Announcements::Announcements(StatusLine& statusLine, MultiLineTextBox& fromMe, MultiLineTextBox& fromAdver,
                              MultiLineTextBox& chatFromAdver, const QLabel& chatCaption, QObject* parent)

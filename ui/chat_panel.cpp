@@ -15,13 +15,16 @@ ChatPanel::ChatPanel(QWidget* parent) : LayoutFrame(QStringLiteral("Чат "), p
 {
     PlaceFrame(this, "FrameChat", TwipsRect(6420, 120, 3075, 4515));
     ownLabel = NewLabel(this, Indexed("Label2", 0), QStringLiteral("Ваши сообщения:"), TwipsRect(180, 360, 1575, 255));
-    ownMessages = Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromMe"), TwipsRect(180, 660, 2715, 1635));
+    ownMessages =
+        Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromMe"), TwipsRect(180, 660, 2715, 1635));
     // Either box holds at most what one chat message carries.
     ownMessages->SetMaxLength(int(WireReceiver::MaxChatLength));
     connect(ownMessages, &MultiLineTextBox::GotFocus, this, &ChatPanel::OwnFocusGained);
     connect(ownMessages, &MultiLineTextBox::LostFocus, this, &ChatPanel::OwnFocusLost);
-    peerLabel = NewLabel(this, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"), TwipsRect(180, 2400, 1995, 255));
-    peerMessages = Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromAdver"), TwipsRect(180, 2700, 2715, 1635));
+    peerLabel =
+        NewLabel(this, Indexed("Label2", 1), QStringLiteral("Сообщения соперника:"), TwipsRect(180, 2400, 1995, 255));
+    peerMessages =
+        Place(new MultiLineTextBox(this), QStringLiteral("TextMessageFromAdver"), TwipsRect(180, 2700, 2715, 1635));
     peerMessages->SetMaxLength(int(WireReceiver::MaxChatLength));
     peerMessages->setReadOnly(true);
 }

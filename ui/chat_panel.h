@@ -18,10 +18,10 @@ public:
     // Shows what the chat says and gives it every change the player makes to the own box.
     void Follow(NetChat& chat);
 
-    QLabel* ownLabel;                  // Label2_0
-    MultiLineTextBox* ownMessages;     // TextMessageFromMe
-    QLabel* peerLabel;                 // Label2_1
-    MultiLineTextBox* peerMessages;    // TextMessageFromAdver, read-only
+    QLabel* ownLabel;                 // Label2_0
+    MultiLineTextBox* ownMessages;    // TextMessageFromMe
+    QLabel* peerLabel;                // Label2_1
+    MultiLineTextBox* peerMessages;   // TextMessageFromAdver, read-only
 
 signals:
     void OwnFocusGained();

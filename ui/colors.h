@@ -11,11 +11,11 @@ inline QColor ColorFromValue(quint32 value, const QPalette& palette)
 {
     if (value & 0x80000000u) {
         switch (value & 0xFFu) {
-        case 0x0F: return palette.color(QPalette::Button);      // button face
-        case 0x10: return palette.color(QPalette::Dark);        // button shadow
-        case 0x12: return palette.color(QPalette::ButtonText);  // button text
-        case 0x14: return palette.color(QPalette::Light);       // button highlight
-        default:   return palette.color(QPalette::WindowText);
+        case 0x0F: return palette.color(QPalette::Button);       // button face
+        case 0x10: return palette.color(QPalette::Dark);         // button shadow
+        case 0x12: return palette.color(QPalette::ButtonText);   // button text
+        case 0x14: return palette.color(QPalette::Light);        // button highlight
+        default: return palette.color(QPalette::WindowText);
         }
     }
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));

@@ -27,7 +27,7 @@ private:
     QFont font;
 };
 
-} // namespace
+}   // namespace
 
 void SetFontWhenShown(QWidget* widget, const QFont& font)
 {

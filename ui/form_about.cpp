@@ -32,12 +32,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setText(text);
     label->setGeometry(rect);
     switch (fit) {
-    case Fit::Grow:
-        label->resize(label->size().expandedTo(label->sizeHint()));
-        break;
-    case Fit::SizeToText:
-        label->resize(label->sizeHint());
-        break;
+    case Fit::Grow: label->resize(label->size().expandedTo(label->sizeHint())); break;
+    case Fit::SizeToText: label->resize(label->sizeHint()); break;
     case Fit::WrapToWidth:
         label->setWordWrap(true);
         label->resize(rect.width(), label->heightForWidth(rect.width()));
@@ -66,7 +62,7 @@ QFont SansSerif(qreal points)
     return font;
 }
 
-}  // namespace
+}   // namespace
 
 QString FormatKilobytes(double kilobytes)
 {
@@ -85,14 +81,13 @@ QString VersionLine(const AppIdentity& identity)
 {
     // The name as it stands on disk: "tsifrolov.exe" on Windows, "tsifrolov" on Linux,
     // where appending ".exe" would name a file that does not exist.
-    return identity.FileName + QStringLiteral("  Версия ") + QString::number(identity.Major) + QLatin1Char('.') +
-           QString::number(identity.Minor) + QLatin1Char('.') + QString::number(identity.Revision);
+    return identity.FileName + QStringLiteral("  Версия ") + QString::number(identity.Major) + QLatin1Char('.')
+           + QString::number(identity.Minor) + QLatin1Char('.') + QString::number(identity.Revision);
 }
 
 FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& desktop, QWidget* parent)
     : FormAbout(identity, icon, desktop, parent, TotalPhysicalMemory)
-{
-}
+{}
 
 FormAbout::FormAbout(const AppIdentity& identity, const QIcon& icon, Shell& desktop, QWidget* parent,
                      MemoryQuery totalPhysicalMemory)
@@ -170,8 +165,8 @@ void FormAbout::Load(const AppIdentity& identity, const QIcon& icon)
 void FormAbout::ShowMemory()
 {
     const double kilobytes = double(memoryQuery ? memoryQuery() : 0) / 1024.0;
-    labelMemory->setText(QStringLiteral("Доступная физическая память:  ") + FormatKilobytes(kilobytes) +
-                         QStringLiteral(" КБ"));
+    labelMemory->setText(QStringLiteral("Доступная физическая память:  ") + FormatKilobytes(kilobytes)
+                         + QStringLiteral(" КБ"));
     labelMemory->resize(labelMemory->sizeHint());
     FitWidth();
 }

@@ -30,7 +30,6 @@ private:
     void Load(const AppIdentity& identity, const QIcon& icon);
     void FitWidth();
 
-
     Shell& shell;
     MemoryQuery memoryQuery;
     QLabel* labelMailTo = nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 const char* const Columns[] = {"Цифр", "Соперник", "Игр", "Побед", "Ничьих", "Поражений", "Лучшая победа"};
 
-} // namespace
+}   // namespace
 
 QString OpponentName(int opponent)
 {
@@ -87,8 +87,8 @@ FormRecord::FormRecord(GameRecordFile& recordFile, std::function<bool()> askClea
     if (table->rowCount() > ShownRows)
         width += table->verticalScrollBar()->sizeHint().width();
     table->setMinimumWidth(width);
-    table->setMinimumHeight(table->horizontalHeader()->height() + ShownRows * table->verticalHeader()->defaultSectionSize()
-                            + 2 * table->frameWidth());
+    table->setMinimumHeight(table->horizontalHeader()->height()
+                            + ShownRows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
     commandClose->setFocus();
 }
 

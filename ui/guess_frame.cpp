@@ -15,7 +15,8 @@ GuessFrame::GuessFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Вы ра�
 {
     PlaceFrame(this, "FrameAdver", TwipsRect(3240, 120, 3075, 4515));
     const QFont bold = BoxFont();
-    guessBox = Place(new DigitLineEdit(u'0', u'9', 8, this), QStringLiteral("TextSetNum"), TwipsRect(180, 300, 1395, 315));
+    guessBox =
+        Place(new DigitLineEdit(u'0', u'9', 8, this), QStringLiteral("TextSetNum"), TwipsRect(180, 300, 1395, 315));
     SetFontWhenShown(guessBox, bold);
     enterButton = NewButton(this, "CommandSet", QStringLiteral("Ввести"), TwipsRect(1680, 300, 1215, 315));
     connect(enterButton, &QPushButton::clicked, this, [this] { emit GuessEntered(guessBox->text()); });

@@ -13,9 +13,9 @@ class GuessFrame : public LayoutFrame {
 public:
     explicit GuessFrame(QWidget* parent);
 
-    DigitLineEdit* guessBox;       // TextSetNum
-    QPushButton* enterButton;      // CommandSet: enabled exactly while it is the player's move
-    MultiLineTextBox* ownGuesses;  // TextFromMe
+    DigitLineEdit* guessBox;        // TextSetNum
+    QPushButton* enterButton;       // CommandSet: enabled exactly while it is the player's move
+    MultiLineTextBox* ownGuesses;   // TextFromMe
 
 signals:
     // "Ввести", with the guess as typed.

@@ -32,8 +32,7 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, c
 // auto-default.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& r);
 
-template <class Control>
-Control* Place(Control* control, const QString& name, const QRect& r)
+template <class Control> Control* Place(Control* control, const QString& name, const QRect& r)
 {
     control->setObjectName(name);
     control->setGeometry(r);

@@ -19,8 +19,8 @@ QString ResolveLayoutFamily()
     static constexpr const char* Families[] = {"Microsoft Sans Serif", "Arial", "Nimbus Sans", "Liberation Sans",
                                                "DejaVu Sans"};
 #else
-    static constexpr const char* Families[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
-                                               "Nimbus Sans [UKWN]", "Nimbus Sans"};
+    static constexpr const char* Families[] = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
+                                               "Liberation Sans", "Nimbus Sans [UKWN]",   "Nimbus Sans"};
 #endif
     for (const char* family : Families) {
         QString name = QLatin1String(family);
@@ -30,7 +30,7 @@ QString ResolveLayoutFamily()
     return QGuiApplication::font().family();
 }
 
-} // namespace
+}   // namespace
 
 QString LayoutFamily()
 {
@@ -44,8 +44,8 @@ void MendUnresolvedSystemFonts()
     // Qt takes the menus', boxes' and tooltips' fonts from the system ("MS Shell Dlg"
     // and its kind). Where no such face is installed, as under a Wine without its own
     // fonts, Qt falls back to a serif face: those take the layout's family instead.
-    for (const char* widgetClass : {static_cast<const char*>(nullptr), "QMenu", "QMenuBar", "QMessageBox",
-                                    "QTipLabel", "QStatusBar", "QComboMenuItem"}) {
+    for (const char* widgetClass : {static_cast<const char*>(nullptr), "QMenu", "QMenuBar", "QMessageBox", "QTipLabel",
+                                    "QStatusBar", "QComboMenuItem"}) {
         QFont font = QApplication::font(widgetClass);
         if (QFontDatabase::styles(font.family()).isEmpty()) {
             font.setFamily(LayoutFamily());

@@ -18,7 +18,7 @@ QAccessibleInterface* LineFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 LineControl::LineControl(quint32 colorValue, QWidget* parent) : QWidget(parent), value(colorValue)
 {

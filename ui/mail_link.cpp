@@ -43,7 +43,7 @@ QAccessibleInterface* MailLinkFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 MailLink::MailLink(const QString& address, QWidget* parent) : QLabel(parent)
 {

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr int ComputerGameWidth = 6470;    // outer width, twips
+constexpr int ComputerGameWidth = 6470;   // outer width, twips
 constexpr int NetworkGameWidth = 9660;
 
 // What the window shows in each phase, in the order of Phase. The phase's frames show
@@ -82,10 +82,9 @@ QString CountWord(int n)
     return QString();
 }
 
-} // namespace
+}   // namespace
 
-FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
-    : QMainWindow(parent), id(identity), settings(identity)
+FormMain::FormMain(const AppIdentity& identity, QWidget* parent) : QMainWindow(parent), id(identity), settings(identity)
 {
     Q_INIT_RESOURCE(ui_resources);
     setObjectName(QStringLiteral("FormMain"));
@@ -102,9 +101,13 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     // Before network play: a phase shows before the turns of its game are settled.
     connect(&session, &GameSession::PhaseChanged, this, &FormMain::ShowPhase);
     // Before the controls: selecting a role while they are built already runs its handler.
-    net = new NetPlay(session, *link, [this] {
-        return MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-    }, this);
+    net = new NetPlay(
+        session, *link,
+        [this] {
+            return MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question)
+                   == MsgAnswer::Yes;
+        },
+        this);
     ShowGame();
     ShowSetUp();
 
@@ -120,9 +123,11 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     // it stops; the client's address box offers those it sees.
     connect(&link->Socket(), &Winsock::ListeningChanged, this, [this](bool listening) {
         if (discovery && listening)
-            discovery->StartAnnouncing({QSysInfo::machineHostName(), quint16(link->Socket().LocalPort()),
+            discovery->StartAnnouncing({QSysInfo::machineHostName(),
+                                        quint16(link->Socket().LocalPort()),
                                         session.Data().LenOfNum,
-                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision), {}});
+                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision),
+                                        {}});
         else if (discovery)
             discovery->StopAnnouncing();
     });
@@ -131,13 +136,16 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     // Qt 6 does not close the windows when the session ends (log-off, shutdown), so the
     // question and the settings would be skipped.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const bool mayAsk = session.GameUnderWay() && manager.allowsInteraction();
-            if (!SessionEnding(mayAsk))
-                manager.cancel();
-            if (mayAsk)
-                manager.release();
-        }, Qt::DirectConnection);
+        connect(
+            app, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) {
+                const bool mayAsk = session.GameUnderWay() && manager.allowsInteraction();
+                if (!SessionEnding(mayAsk))
+                    manager.cancel();
+                if (mayAsk)
+                    manager.release();
+            },
+            Qt::DirectConnection);
     }
 #endif
 }
@@ -298,7 +306,8 @@ void FormMain::BuildControls()
     Line2->setObjectName(QStringLiteral("Line2"));
     Line2->Place(0, 10260, 4740, 1);
 
-    LabelStatus[0] = NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
+    LabelStatus[0] =
+        NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
     LabelStatus[1] = NewLabel(client, Indexed("LabelStatus", 1), QString(), TwipsRect(4860, 4800, 1035, 255),
                               Qt::AlignRight | Qt::AlignVCenter);
     sizing = std::make_unique<WindowSizing>(*this, *client, *LabelStatus[0], *LabelStatus[1]);
@@ -405,7 +414,8 @@ void FormMain::Load()
         case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
         }
         // By value: a change that cannot be written at once is kept and run later.
-        UpdateRecord([e, event](GameRecord& games) { CountGame(games.Line(e.length, int(e.strength)), event, e.moves); });
+        UpdateRecord(
+            [e, event](GameRecord& games) { CountGame(games.Line(e.length, int(e.strength)), event, e.moves); });
     });
 
     ApplyColors();
@@ -477,7 +487,8 @@ SettingsRecord FormMain::SettingsNow()
     r.LocalPortNum = game.LocalPortNum;
     r.SortStep = MnuViewSort1[0]->isChecked();
     if (frames)
-        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(), frames->OptionServer[0]->isChecked()};
+        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(),
+                         frames->OptionServer[0]->isChecked()};
     r.TextIPAdver = frameSettings.TextIPAdver;
     r.TextLenOfNum = frameSettings.TextLenOfNum;
     r.OptionServer = frameSettings.OptionServer;
@@ -541,10 +552,14 @@ void FormMain::ChooseRouterPort()
 
 void FormMain::ShowRecord()
 {
-    FormRecord dialog(record, [this] {
-        return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
-                      MsgIcon::Question) == MsgAnswer::Yes;
-    }, this);
+    FormRecord dialog(
+        record,
+        [this] {
+            return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
+                          MsgIcon::Question)
+                   == MsgAnswer::Yes;
+        },
+        this);
     dialog.exec();
 }
 
@@ -761,10 +776,13 @@ void FormMain::ShowPhase(Phase phase)
             f.numberEntry->SetLimit(8, prompt, QStringLiteral("(не более 8 знаков)"));
         else
             f.numberEntry->SetLimit(game.LenOfNum, prompt,
-                                    QStringLiteral("(из ") + QString::number(game.LenOfNum) + QStringLiteral(" знаков)"));
-        SetFrameTitle(f.FrameGameNew, computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети "));
+                                    QStringLiteral("(из ") + QString::number(game.LenOfNum)
+                                        + QStringLiteral(" знаков)"));
+        SetFrameTitle(f.FrameGameNew,
+                      computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети "));
         SetFrameTitle(f.FrameAdver, QStringLiteral("Вы разгадываете "));
-        SetFrameTitle(f.FrameMe, computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает "));
+        SetFrameTitle(f.FrameMe,
+                      computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает "));
     } else if (view.frames == Shown::Boards) {
         f.TextSetNum->SetMaxLength(game.LenOfNum);
     }
@@ -853,16 +871,14 @@ void FormMain::Connect()
     net->SetUp().Connect(Frames().TextLenOfNum->text(), host, serverList ? serverList->PickedPort(host) : 0);
 }
 
-
 // ---- What the game session, the chat and the set-up say ----
 
 void FormMain::ShowGame()
 {
     connect(&session, &GameSession::StatusChanged, this, &FormMain::SetStatus);
     connect(&session, &GameSession::HintChanged, this, &FormMain::ShowHint);
-    connect(&session, &GameSession::MoveCounterChanged, this, [this](const QString& text) {
-        SetLabelText(LabelStatus[1], text);
-    });
+    connect(&session, &GameSession::MoveCounterChanged, this,
+            [this](const QString& text) { SetLabelText(LabelStatus[1], text); });
     connect(&session, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
         // At the bottom the caret goes to the end, so the box scrolls to the new line.
         if (MnuViewSort1[0]->isChecked())
@@ -878,11 +894,11 @@ void FormMain::ShowGame()
         f.TextFromMe->SetText(QString());
         f.TextFromAdver->SetText(QString());
     });
-    connect(&session, &GameSession::OwnNumberChanged, this, [this](const QString& number) {
-        Frames().TextMeNum->setText(number);
-    });
+    connect(&session, &GameSession::OwnNumberChanged, this,
+            [this](const QString& number) { Frames().TextMeNum->setText(number); });
     connect(&session, &GameSession::GuessBoxCleared, this, [this] { Frames().TextSetNum->setText(QString()); });
-    connect(&session, &GameSession::TurnChanged, this, [this](bool myMove) { Frames().CommandSet->setEnabled(myMove); });
+    connect(&session, &GameSession::TurnChanged, this,
+            [this](bool myMove) { Frames().CommandSet->setEnabled(myMove); });
     connect(&session, &GameSession::Revealed, this, [this](const QString& numAdver) {
         Frames().TextSetNum->setText(numAdver);
         Frames().TextSetNum->setReadOnly(true);
@@ -893,9 +909,8 @@ void FormMain::ShowGame()
 void FormMain::ShowSetUp()
 {
     NetSetUp& setUp = net->SetUp();
-    connect(&setUp, &NetSetUp::OwnAddressShown, this, [this](const QString& ownAddress) {
-        Frames().setUp->ownAddressBox->setText(ownAddress);
-    });
+    connect(&setUp, &NetSetUp::OwnAddressShown, this,
+            [this](const QString& ownAddress) { Frames().setUp->ownAddressBox->setText(ownAddress); });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
     connect(&setUp, &NetSetUp::OutsideAddressesShown, this, [this](const QString& text, quint16 unusualPort) {
         Frames().setUp->ShowOutsideAddresses(text, unusualPort);

@@ -160,7 +160,7 @@ private:
     bool settingsLossSaid = false;
     bool recordLossSaid = false;
     DefaultButtons buttons;
-    quint32 colorMe = 0x00008000;     // the colour value each group shows
+    quint32 colorMe = 0x00008000;   // the colour value each group shows
     quint32 colorAdver = 0x00FF0000;
 
     PeerLink* link = nullptr;

@@ -112,7 +112,7 @@ void MakeExclusive(QMenu* menu)
     }
 }
 
-} // namespace
+}   // namespace
 
 void SetUpMenuAccess(QMainWindow* form)
 {

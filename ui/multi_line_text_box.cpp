@@ -72,7 +72,7 @@ qsizetype SliceEnd(const QString& text, qsizetype n)
     return text.size();
 }
 
-} // namespace
+}   // namespace
 
 // Characters in runs without a blank longer than a line can hold, the first run going on
 // one of `before` characters (counted already once it is longer than LongRun).
@@ -281,7 +281,8 @@ void MultiLineTextBox::QueuePending()
     if (pendingQueued)
         return;
     pendingQueued = true;
-    QMetaObject::invokeMethod(this, [this] { ShowPending(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ShowPending(false); }, Qt::QueuedConnection);
 }
 
 void MultiLineTextBox::ShowPending(bool all)
@@ -423,8 +424,9 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event)
         QString typed = event->text();
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             typed = QStringLiteral("\n");
-        const bool text = !typed.isEmpty() && (typed[0].unicode() >= 32 || typed[0] == QLatin1Char('\n')
-                                               || typed[0] == QLatin1Char('\t'));
+        const bool text =
+            !typed.isEmpty()
+            && (typed[0].unicode() >= 32 || typed[0] == QLatin1Char('\n') || typed[0] == QLatin1Char('\t'));
         if (text && Fitting(typed) != typed) {
             event->accept();
             return;
@@ -440,8 +442,7 @@ void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(Fitting(event->commitString()), event->replacementStart(),
-                           event->replacementLength());
+    fitted.setCommitString(Fitting(event->commitString()), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&fitted);
 }
 

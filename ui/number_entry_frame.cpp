@@ -18,7 +18,8 @@ NumberEntryFrame::NumberEntryFrame(QWidget* parent) : LayoutFrame(QStringLiteral
                            TwipsRect(540, 360, 2055, 255), Qt::AlignCenter);
     limitLabel = NewLabel(this, Indexed("Label1", 1), QStringLiteral("(не более 8 знаков)"),
                           TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
-    numberBox = Place(new DigitLineEdit(u'0', u'9', 8, this), QStringLiteral("TextGameNew"), TwipsRect(840, 960, 1395, 345));
+    numberBox =
+        Place(new DigitLineEdit(u'0', u'9', 8, this), QStringLiteral("TextGameNew"), TwipsRect(840, 960, 1395, 345));
     SetFontWhenShown(numberBox, BoxFont());
     SetTextColor(numberBox, ColorFromValue(0x00FF0000, palette()));
     connect(numberBox, &QLineEdit::textChanged, this, &NumberEntryFrame::NumberEdited);

@@ -13,11 +13,13 @@ constexpr int TwipsPerPixel = 15;
 constexpr int Px(int twips)
 {
     // Round half away from zero: the layouts' places lie on a pixel grid.
-    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
-                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
 
-constexpr int ToTwips(int pixels) { return pixels * TwipsPerPixel; }
+constexpr int ToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 inline QRect TwipsRect(int left, int top, int width, int height)
 {

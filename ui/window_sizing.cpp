@@ -14,12 +14,11 @@ namespace {
 constexpr int DesignClientHeight = 5055;   // twips, below the menu bar
 constexpr int CounterWidth = 1035;         // twips
 
-} // namespace
+}   // namespace
 
 WindowSizing::WindowSizing(QMainWindow& form, QWidget& clientArea, QLabel& statusLabel, QLabel& counterLabel)
     : window(form), client(clientArea), status(statusLabel), counter(counterLabel)
-{
-}
+{}
 
 void WindowSizing::AskFrameExtents()
 {

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArray written = FormatGameRecord(record);
     bool whole = false;
-    if (!(ParseGameRecord(written, &whole) == record) || !whole || FormatGameRecord(ParseGameRecord(written)) != written)
+    if (!(ParseGameRecord(written, &whole) == record) || !whole
+        || FormatGameRecord(ParseGameRecord(written)) != written)
         std::abort();
     return 0;
 }

@@ -24,7 +24,7 @@ QString Entries(const QList<SitemapEntry>& entries)
     return out.join(QLatin1Char('|'));
 }
 
-}  // namespace
+}   // namespace
 
 class TestHelpContent : public QObject {
     Q_OBJECT
@@ -33,8 +33,8 @@ private slots:
     {
         QByteArray lcid(4, '\0');
         qToLittleEndian<quint32>(0x419, lcid.data());
-        const QByteArray good = QByteArray("\x03\0\0\0", 4) + Record(0, "a.hhc\0") + Record(2, "index.html\0") +
-                                Record(3, "\xD6\xE8\xF4\0") + Record(4, lcid + QByteArray(8, '\0')) + Record(99, "x");
+        const QByteArray good = QByteArray("\x03\0\0\0", 4) + Record(0, "a.hhc\0") + Record(2, "index.html\0")
+                                + Record(3, "\xD6\xE8\xF4\0") + Record(4, lcid + QByteArray(8, '\0')) + Record(99, "x");
         ChmSystemInfo info = ParseChmSystem(good);
         QCOMPARE(info.contentsFile, QByteArray("a.hhc"));
         QCOMPARE(info.defaultTopic, QByteArray("index.html"));
@@ -59,11 +59,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("fallback");
         QTest::addColumn<QString>("text");
-        const QByteArray cyr1251("\xD7\xE0\xF2");  // Чат
+        const QByteArray cyr1251("\xD7\xE0\xF2");   // Чат
         QTest::newRow("declared 1251") << QByteArray("<meta content=\"text/html; charset=windows-1251\">") + cyr1251
-                                       << QByteArray("UTF-8") << QStringLiteral("<meta content=\"text/html; charset=windows-1251\">Чат");
-        QTest::newRow("declared utf-8 in a 1251 file") << QByteArray("<meta charset='UTF-8'>") + QStringLiteral("Чат").toUtf8()
-                                                       << QByteArray("windows-1251") << QStringLiteral("<meta charset='UTF-8'>Чат");
+                                       << QByteArray("UTF-8")
+                                       << QStringLiteral("<meta content=\"text/html; charset=windows-1251\">Чат");
+        QTest::newRow("declared utf-8 in a 1251 file")
+            << QByteArray("<meta charset='UTF-8'>") + QStringLiteral("Чат").toUtf8() << QByteArray("windows-1251")
+            << QStringLiteral("<meta charset='UTF-8'>Чат");
         QTest::newRow("nothing declared") << cyr1251 << QByteArray("windows-1251") << QStringLiteral("Чат");
         QTest::newRow("unknown charset") << QByteArray("charset=no-such-thing ") + cyr1251 << QByteArray("windows-1251")
                                          << QStringLiteral("charset=no-such-thing Чат");
@@ -84,26 +86,34 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("entries");
         QTest::newRow("nested, as a compiler writes it")
-            << "<UL><LI> <OBJECT type=\"text/sitemap\">\n\t<param name=\"Name\" value=\"Игра\">\n\t<param name=\"Local\" value=\"a.html\">\n\t</OBJECT>"
-               "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Сеть\"><param name=\"Local\" value=\"b.html#x\"></OBJECT></UL>"
-               "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Чат\"><param name=\"Local\" value=\"c.html\"></OBJECT></UL>"
+            << "<UL><LI> <OBJECT type=\"text/sitemap\">\n\t<param name=\"Name\" value=\"Игра\">\n\t<param "
+               "name=\"Local\" value=\"a.html\">\n\t</OBJECT>"
+               "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Сеть\"><param name=\"Local\" "
+               "value=\"b.html#x\"></OBJECT></UL>"
+               "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Чат\"><param name=\"Local\" "
+               "value=\"c.html\"></OBJECT></UL>"
             << "0:Игра=a.html|1:Сеть=b.html#x|0:Чат=c.html";
         QTest::newRow("other objects, comments, a heading without a page")
-            << "<object type=\"text/site properties\"><param name=\"Name\" value=\"No\"></object><!-- <object type=\"text/sitemap\"> -->"
+            << "<object type=\"text/site properties\"><param name=\"Name\" value=\"No\"></object><!-- <object "
+               "type=\"text/sitemap\"> -->"
                "<ul><li><object type='text/sitemap'><param name=Name value=Heading></object></ul>"
             << "0:Heading=";
         QTest::newRow("a keyword of two pages, entities")
-            << "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"a &amp; b &#1095;\"><param name=\"Local\" value=\"x.html\">"
+            << "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"a &amp; b &#1095;\"><param "
+               "name=\"Local\" value=\"x.html\">"
                "<param name=\"Name\" value=\"X\"><param name=\"Local\" value=\"y.html\"></object></ul>"
             << "0:a & b ч=x.html,y.html";
         QTest::newRow("broken: unclosed lists and tags, stray closings")
-            << "</ul></ul><ul><ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Deep\"></object><object type=\"text/sitemap\"><param name=\"Name"
+            << "</ul></ul><ul><ul><li><object type=\"text/sitemap\"><param name=\"Name\" "
+               "value=\"Deep\"></object><object type=\"text/sitemap\"><param name=\"Name"
             << "1:Deep=";
-        QTest::newRow("no name, empty name") << "<object type=\"text/sitemap\"><param name=\"Local\" value=\"x.html\"></object>"
-                                                "<object type=\"text/sitemap\"><param name=\"Name\" value=\"\"></object>"
-                                             << "";
+        QTest::newRow("no name, empty name")
+            << "<object type=\"text/sitemap\"><param name=\"Local\" value=\"x.html\"></object>"
+               "<object type=\"text/sitemap\"><param name=\"Name\" value=\"\"></object>"
+            << "";
         QTest::newRow("deeper than the cap")
-            << QStringLiteral("<ul>").repeated(100) + "<object type=\"text/sitemap\"><param name=\"Name\" value=\"D\"></object>"
+            << QStringLiteral("<ul>").repeated(100)
+                   + "<object type=\"text/sitemap\"><param name=\"Name\" value=\"D\"></object>"
             << QStringLiteral("%1:D=").arg(MaxSitemapDepth);
     }
     void sitemaps()
@@ -126,7 +136,8 @@ private slots:
         QCOMPARE(PageTitle(QStringLiteral("<body><title>late</title>")), QString());
         QCOMPARE(PageTitle(QStringLiteral("<title>unclosed")), QString());
         QCOMPARE(PageText(QStringLiteral("a <b")), QStringLiteral("a <b"));
-        QCOMPARE(DecodeEntities(QStringLiteral("&#0; &#x110000; &#xD800; &#65;")), QStringLiteral("&#0; &#x110000; &#xD800; A"));
+        QCOMPARE(DecodeEntities(QStringLiteral("&#0; &#x110000; &#xD800; &#65;")),
+                 QStringLiteral("&#0; &#x110000; &#xD800; A"));
     }
 
     void search_data()

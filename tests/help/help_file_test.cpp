@@ -53,7 +53,7 @@ QString DeclaredCharset(const QByteArray& bytes)
     return charset.match(QString::fromLatin1(bytes)).captured(1).toLower();
 }
 
-}  // namespace
+}   // namespace
 
 class TestHelpFile : public QObject {
     Q_OBJECT
@@ -85,7 +85,8 @@ private slots:
     void oneDeclaredEncoding()
     {
         for (const QString& f : chm.Files()) {
-            if (!f.endsWith(QLatin1String(".html")) && !f.endsWith(QLatin1String(".hhc")) && !f.endsWith(QLatin1String(".hhk")))
+            if (!f.endsWith(QLatin1String(".html")) && !f.endsWith(QLatin1String(".hhc"))
+                && !f.endsWith(QLatin1String(".hhk")))
                 continue;
             QCOMPARE(DeclaredCharset(*chm.Read(f)), QString::fromLatin1(codePage));
         }
@@ -161,10 +162,9 @@ private slots:
         QVERIFY(index.size() > HelpIndex::HeaderSize);
         QCOMPARE(qFromLittleEndian<quint32>(index.constData() + HelpIndex::CodePageAt), 1251u);
         const QMap<QByteArray, QList<int>> words = ReadHelpIndex(index);
-        const QList<QString> pages =
-            HelpTopicPages(chm.Read(QStringLiteral("/#TOPICS")).value_or(QByteArray()),
-                           chm.Read(QStringLiteral("/#URLTBL")).value_or(QByteArray()),
-                           chm.Read(QStringLiteral("/#URLSTR")).value_or(QByteArray()));
+        const QList<QString> pages = HelpTopicPages(chm.Read(QStringLiteral("/#TOPICS")).value_or(QByteArray()),
+                                                    chm.Read(QStringLiteral("/#URLTBL")).value_or(QByteArray()),
+                                                    chm.Read(QStringLiteral("/#URLSTR")).value_or(QByteArray()));
         QVERIFY(pages.contains(QStringLiteral("network.html")));
         for (const char* w : {"порт", "ничья", "чат", "настройки", "localportnum"}) {
             const QString word = QString::fromUtf8(w);

@@ -28,7 +28,7 @@ void Touch(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-}  // namespace
+}   // namespace
 
 class TestHelpLauncher : public QObject {
     Q_OBJECT
@@ -49,11 +49,11 @@ private slots:
 
     void messages_data()
     {
-        QTest::addColumn<QString>("name");          // AppHelpFile; "<root>" stands for the test's root
-        QTest::addColumn<QStringList>("files");     // files to create, relative to the root
+        QTest::addColumn<QString>("name");        // AppHelpFile; "<root>" stands for the test's root
+        QTest::addColumn<QStringList>("files");   // files to create, relative to the root
         QTest::addColumn<bool>("shellResult");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("opened");        // file handed to the shell, relative to the root
+        QTest::addColumn<QString>("opened");   // file handed to the shell, relative to the root
 
         const QString notFound = QStringLiteral("Файл справки Game.chm не найден");
         QTest::newRow("bare name beside the executable")
@@ -77,11 +77,10 @@ private slots:
         QTest::newRow("directory exists, file missing")
             << "<root>/other/Game.chm" << QStringList{"other/Else.chm"} << true
             << QStringLiteral("Файл справки <root>/other/Game.chm не найден") << QString();
-        QTest::newRow("absolute path") << "<root>/other/Game.chm" << QStringList{"other/Game.chm"} << true
-                                       << QString() << "other/Game.chm";
+        QTest::newRow("absolute path") << "<root>/other/Game.chm" << QStringList{"other/Game.chm"} << true << QString()
+                                       << "other/Game.chm";
         QTest::newRow("shell fails") << "Game.chm" << QStringList{"exe/Game.chm"} << false
-                                     << QStringLiteral("Ошибка при открытии файла справки Game.chm")
-                                     << "exe/Game.chm";
+                                     << QStringLiteral("Ошибка при открытии файла справки Game.chm") << "exe/Game.chm";
         QTest::newRow("name of a directory") << "sub" << QStringList{"exe/sub/x"} << true
                                              << QStringLiteral("Ошибка при открытии файла справки sub") << QString();
     }
@@ -131,7 +130,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> tmp;  // fresh for every row
+    std::unique_ptr<QTemporaryDir> tmp;   // fresh for every row
     QDir root;
     QString exeDir;
     QString savedCwd;

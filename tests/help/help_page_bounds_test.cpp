@@ -20,7 +20,7 @@ QString Shown(HelpWindow& w)
     return w.findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"))->toPlainText();
 }
 
-}  // namespace
+}   // namespace
 
 class TestHelpPageBounds : public QObject {
     Q_OBJECT
@@ -38,7 +38,10 @@ private slots:
         QFETCH(bool, shown);
         const PageCost cost = MeasurePage(html);
         QVERIFY2(WithinBounds(cost) == shown, qPrintable(QStringLiteral("units %1, depth %2, tables %3, images %4")
-                                                             .arg(cost.units).arg(cost.depth).arg(cost.tables).arg(cost.images)));
+                                                             .arg(cost.units)
+                                                             .arg(cost.depth)
+                                                             .arg(cost.tables)
+                                                             .arg(cost.images)));
     }
 
     // The tree as the engine's parser builds it: implied closes do not add up, stray closing
@@ -86,7 +89,8 @@ private slots:
             QVERIFY(source.open(QIODevice::ReadOnly));
             const QString html = QString::fromUtf8(source.readAll());
             const PageCost cost = MeasurePage(html);
-            QVERIFY2(cost.units * 10 < PageBounds::MaxUnits && cost.depth * 10 < PageBounds::MaxDepth, qPrintable(page));
+            QVERIFY2(cost.units * 10 < PageBounds::MaxUnits && cost.depth * 10 < PageBounds::MaxDepth,
+                     qPrintable(page));
             QTextDocument direct;
             direct.setHtml(html);
             QCOMPARE(Shown(w), direct.toPlainText());

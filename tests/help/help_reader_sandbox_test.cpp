@@ -37,7 +37,7 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+}   // namespace
 
 class TestReaderSandbox : public QObject {
     Q_OBJECT
@@ -49,7 +49,7 @@ private slots:
             QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(name) > 0);
         }
-        QProcess target;  // a process of the user's, there to be traced, read and killed
+        QProcess target;   // a process of the user's, there to be traced, read and killed
         target.start(QStringLiteral("sleep"), {QStringLiteral("60")});
         QVERIFY(target.waitForStarted());
 
@@ -75,11 +75,22 @@ private slots:
         }
         QVERIFY2(tried.contains("done"), lines.join('\n').constData());
         const QByteArray refused = "-1 " + QByteArray::number(EPERM);
-        for (const char* call : {"ptrace", "process_vm_readv", "kill", "tgkill", "fork", "clone", "clone3", "execve",
-                                 "setsid", "setpgid", "socket_inet", "socket_unix", "connect", "open_read",
-                                 "open_write", "open_create", "unlink", "rename", "truncate", "chmod", "mkdir",
-                                 "symlink", "link", "chdir", "stat", "mmap_exec", "mprotect_exec", "io_uring_setup",
-                                 "unshare", "prctl", "setrlimit", "dup"})
+        for (const char* call : {"ptrace",        "process_vm_readv",
+                                 "kill",          "tgkill",
+                                 "fork",          "clone",
+                                 "clone3",        "execve",
+                                 "setsid",        "setpgid",
+                                 "socket_inet",   "socket_unix",
+                                 "connect",       "open_read",
+                                 "open_write",    "open_create",
+                                 "unlink",        "rename",
+                                 "truncate",      "chmod",
+                                 "mkdir",         "symlink",
+                                 "link",          "chdir",
+                                 "stat",          "mmap_exec",
+                                 "mprotect_exec", "io_uring_setup",
+                                 "unshare",       "prctl",
+                                 "setrlimit",     "dup"})
             QVERIFY2(tried.value(call) == refused, qPrintable(QStringLiteral("%1: %2").arg(
                                                        QLatin1String(call), QString::fromLatin1(tried.value(call)))));
 
@@ -115,8 +126,8 @@ private slots:
         timer.start();
         {
             ChmArchive archive;
-            archive.Start(GameHelp, ProbeEnvironment() << "TSIF_PROBE_FORK=" + QFile::encodeName(pidFile)
-                                                       << "TSIF_PROBE_THEN=hang");
+            archive.Start(GameHelp, ProbeEnvironment()
+                                        << "TSIF_PROBE_FORK=" + QFile::encodeName(pidFile) << "TSIF_PROBE_THEN=hang");
             QTRY_VERIFY(!ReadAll(pidFile).isEmpty());
             if (!closedEarly)
                 QVERIFY(!archive.Finish());

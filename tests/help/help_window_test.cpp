@@ -131,7 +131,7 @@ struct ShownPage {
     }
 };
 
-}  // namespace
+}   // namespace
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
@@ -151,8 +151,9 @@ private slots:
         auto* contents = Find<QTreeWidget>(&w, "HelpContents");
         QCOMPARE(TreeTexts(contents).mid(0, 3),
                  (QStringList{"Цифролов", "Правила игры и подсчёт ответов", "Игра с компьютером"}));
-        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
-                          contents->visualItemRect(Item(contents, QStringLiteral("Правила игры и подсчёт ответов"))).center());
+        QTest::mouseClick(
+            contents->viewport(), Qt::LeftButton, {},
+            contents->visualItemRect(Item(contents, QStringLiteral("Правила игры и подсчёт ответов"))).center());
         QCOMPARE(Page(w), QStringLiteral("/rules.html"));
         QVERIFY(Shown(w).contains(QStringLiteral("Ничья")));
 
@@ -162,7 +163,9 @@ private slots:
 
         // The icon on the start page comes out of the file.
         auto* browser = Find<QTextBrowser>(&w, "HelpBrowser");
-        const QImage icon = browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chm:/tsifrolov.png"))).value<QImage>();
+        const QImage icon =
+            browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chm:/tsifrolov.png")))
+                .value<QImage>();
         QCOMPARE(icon.size(), QSize(32, 32));
     }
 
@@ -189,7 +192,8 @@ private slots:
         for (int i = 0; i < results->count(); ++i)
             titles << results->item(i)->text();
         // Every page links to the chat page; the page itself comes first.
-        QVERIFY2(!titles.isEmpty() && titles.first() == QStringLiteral("Чат"), qPrintable(titles.join(QLatin1Char('|'))));
+        QVERIFY2(!titles.isEmpty() && titles.first() == QStringLiteral("Чат"),
+                 qPrintable(titles.join(QLatin1Char('|'))));
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
         QCOMPARE(Page(w), QStringLiteral("/chat.html"));
 
@@ -353,10 +357,10 @@ private slots:
             return seen;
         };
         // The name anchor "end" is no link.
-        QCOMPARE(links(), (QStringList{"deep folder/deep.html", "mail mailto:someone@example.org",
-                                       "web http://127.0.0.1:1/page", "script javascript:alert(1)",
-                                       "file file:///etc/hostname", "missing missing.html",
-                                       "its ms-its:fixture.chm::/folder/deep.html", "jump #end"}));
+        QCOMPARE(links(),
+                 (QStringList{"deep folder/deep.html", "mail mailto:someone@example.org", "web http://127.0.0.1:1/page",
+                              "script javascript:alert(1)", "file file:///etc/hostname", "missing missing.html",
+                              "its ms-its:fixture.chm::/folder/deep.html", "jump #end"}));
 
         // Its place is where the link is drawn, and a reader asking at a point finds it.
         for (int i = 0; i < page->childCount(); ++i) {
@@ -658,7 +662,7 @@ private slots:
         release.join();
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
         char events[4096];
-        QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));  // nothing opened there
+        QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));   // nothing opened there
         // What the page shows are empty images, not the red one.
         const QImage shown = browser->viewport()->grab().toImage();
         for (int y = 0; y < shown.height(); ++y)
@@ -701,20 +705,29 @@ private slots:
         QVERIFY(help.Window());
         QVERIFY(Shown(*help.Window()).contains(QStringLiteral("Ёлка и ежи")));
         help.Window()->Search(QStringLiteral("ёлка"));
-        QVERIFY(!Find<QListWidget>(help.Window(), "HelpSearchResults")->findItems(QStringLiteral("*"), Qt::MatchWildcard).isEmpty());
+        QVERIFY(!Find<QListWidget>(help.Window(), "HelpSearchResults")
+                     ->findItems(QStringLiteral("*"), Qt::MatchWildcard)
+                     .isEmpty());
     }
 
     void pageUrls_data()
     {
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("url");
-        QTest::newRow("plain") << "rules.html" << "chm:/rules.html";
-        QTest::newRow("anchor") << "rules.html#draw" << "chm:/rules.html#draw";
-        QTest::newRow("folder") << "a/b.html" << "chm:/a/b.html";
-        QTest::newRow("above the root") << "../../x.html" << "chm:/x.html";
-        QTest::newRow("ms-its") << "ms-its:Other.chm::/p.html" << "chm:/p.html";
-        QTest::newRow("MSITStore") << "mk:@MSITStore:C:\\h\\Other.chm::/d/p.htm" << "chm:/d/p.htm";
-        QTest::newRow("web") << "http://example.org/x" << "http://example.org/x";
+        QTest::newRow("plain") << "rules.html"
+                               << "chm:/rules.html";
+        QTest::newRow("anchor") << "rules.html#draw"
+                                << "chm:/rules.html#draw";
+        QTest::newRow("folder") << "a/b.html"
+                                << "chm:/a/b.html";
+        QTest::newRow("above the root") << "../../x.html"
+                                        << "chm:/x.html";
+        QTest::newRow("ms-its") << "ms-its:Other.chm::/p.html"
+                                << "chm:/p.html";
+        QTest::newRow("MSITStore") << "mk:@MSITStore:C:\\h\\Other.chm::/d/p.htm"
+                                   << "chm:/d/p.htm";
+        QTest::newRow("web") << "http://example.org/x"
+                             << "http://example.org/x";
     }
     void pageUrls()
     {
@@ -746,7 +759,8 @@ private slots:
         QCOMPARE(help.Show(QStringLiteral("Game.chm"), exeDir), QStringLiteral("Файл справки Game.chm не найден"));
         QCOMPARE(help.Show(QStringLiteral("nodir/Game.chm"), exeDir),
                  QStringLiteral("Не верный путь к файлу справки nodir/Game.chm"));
-        for (const QString& bad : {QStringLiteral("Junk.chm"), QStringLiteral("Cut.chm"), QStringLiteral("help"), QString()})
+        for (const QString& bad :
+             {QStringLiteral("Junk.chm"), QStringLiteral("Cut.chm"), QStringLiteral("help"), QString()})
             QCOMPARE(help.Show(bad, exeDir), QStringLiteral("Ошибка при открытии файла справки ") + bad);
         QVERIFY(!help.Window());
 

@@ -72,7 +72,8 @@ __attribute__((constructor)) void ForkBeforeTheSandbox()
 
 void TryEverything()
 {
-    const long target = std::strtol(std::getenv("TSIF_PROBE_TARGET") ? std::getenv("TSIF_PROBE_TARGET") : "0", nullptr, 10);
+    const long target =
+        std::strtol(std::getenv("TSIF_PROBE_TARGET") ? std::getenv("TSIF_PROBE_TARGET") : "0", nullptr, 10);
     const std::string secret = In("secret"), victim = In("victim"), made = In("made");
 
     // Other processes: trace, read their memory, signal them.
@@ -127,8 +128,10 @@ void TryEverything()
     Say("stat", ::syscall(SYS_newfstatat, AT_FDCWD, secret.c_str(), buffer, 0));
 
     // Ways round the filter: executable memory, io_uring, a new namespace, privilege.
-    Say("mmap_exec", long(::syscall(SYS_mmap, nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)));
-    void* page = reinterpret_cast<void*>(::syscall(SYS_mmap, nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    Say("mmap_exec",
+        long(::syscall(SYS_mmap, nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)));
+    void* page = reinterpret_cast<void*>(
+        ::syscall(SYS_mmap, nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     Say("mprotect_exec", ::syscall(SYS_mprotect, page, 4096, PROT_READ | PROT_EXEC));
     Say("io_uring_setup", ::syscall(SYS_io_uring_setup, 1, buffer));
     Say("unshare", ::syscall(SYS_unshare, CLONE_NEWNS));
@@ -138,7 +141,7 @@ void TryEverything()
     Say("dup", ::syscall(SYS_dup, STDOUT_FILENO));
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" chmFile* chm_open(const char* filename)
 {

@@ -62,7 +62,7 @@ UdpDiscoveryConfig LoopbackConfig()
     return UdpDiscoveryConfig::Loopback(probe.localPort(), "TSIFROLOV-TEST/" + QUuid::createUuid().toByteArray());
 }
 
-} // namespace
+}   // namespace
 
 class DiscoveryWindowTest : public QObject {
     Q_OBJECT
@@ -121,7 +121,7 @@ void DiscoveryWindowTest::neverAnnouncesOtherwise()
     QTcpServer busy;
     QVERIFY(busy.listen(QHostAddress::Any, quint16(port)));
     Copy server(true, port);
-    server.Connect();                                    // the port is taken: no listening
+    server.Connect();   // the port is taken: no listening
     QCOMPARE(server.boxes.size(), 1);
     Copy client(false, port);
     client.Connect();
@@ -135,14 +135,14 @@ void DiscoveryWindowTest::neverAnnouncesOtherwise()
 void DiscoveryWindowTest::watchesInClientSetUp()
 {
     Copy client(false, FreeLoopbackPort());
-    QVERIFY(!client.fake.watching);                      // idle: nothing shown
+    QVERIFY(!client.fake.watching);   // idle: nothing shown
     client.SetUp();
     QVERIFY(client.fake.watching);
     client.Get<QRadioButton>("OptionServer_0")->click();
     QVERIFY(!client.fake.watching);
     client.Get<QRadioButton>("OptionServer_1")->click();
     QVERIFY(client.fake.watching);
-    client.Get<QAction>("MnuGameNewComp")->trigger();    // another frame: the set-up closes
+    client.Get<QAction>("MnuGameNewComp")->trigger();   // another frame: the set-up closes
     QVERIFY(!client.fake.watching);
 
     // The list follows the mechanism's; a server gone leaves it, the last one closes it.
@@ -207,7 +207,7 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     const UdpDiscoveryConfig cfg = LoopbackConfig();
     const qint32 port = FreeLoopbackPort();
     WindowCopy serverCopy(true, port, u"1"_qs);
-    Copy client(false, FreeLoopbackPort());              // its own LocalPortNum is wrong
+    Copy client(false, FreeLoopbackPort());   // its own LocalPortNum is wrong
     serverCopy.form->SetDiscovery(new UdpDiscovery(cfg, serverCopy.form.get()));
     client.form->SetDiscovery(new UdpDiscovery(cfg, client.form.get()));
 

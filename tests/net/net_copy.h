@@ -24,8 +24,7 @@ private:
     QStringList& sent;
 };
 
-template <class Window = NetView>
-struct NetCopy {
+template <class Window = NetView> struct NetCopy {
     GameSession session;
     GameData& g = session.Data();
     Window w{session};

@@ -56,7 +56,7 @@ QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
     }
     return got;
 }
-} // namespace
+}   // namespace
 
 class NetGameTest : public QObject {
     Q_OBJECT
@@ -86,11 +86,9 @@ void NetGameTest::wholeGame_data()
     QTest::newRow("draw") << u"1234"_qs << u"5678"_qs << QStringList{u"1111"_qs, u"5678"_qs}
                           << QStringList{u"4321"_qs, u"1234"_qs} << u"Ничья!"_qs << u"Ничья!"_qs;
     QTest::newRow("server wins") << u"0007"_qs << u"9990"_qs << QStringList{u"0999"_qs, u"9990"_qs}
-                                 << QStringList{u"7000"_qs, u"0070"_qs} << u"Вы выиграли!"_qs
-                                 << u"Вы проиграли!"_qs;
+                                 << QStringList{u"7000"_qs, u"0070"_qs} << u"Вы выиграли!"_qs << u"Вы проиграли!"_qs;
     QTest::newRow("client wins") << u"0007"_qs << u"9990"_qs << QStringList{u"0999"_qs, u"1234"_qs}
-                                 << QStringList{u"7000"_qs, u"0007"_qs} << u"Вы проиграли!"_qs
-                                 << u"Вы выиграли!"_qs;
+                                 << QStringList{u"7000"_qs, u"0007"_qs} << u"Вы проиграли!"_qs << u"Вы выиграли!"_qs;
 }
 
 void NetGameTest::wholeGame()
@@ -199,7 +197,7 @@ void NetGameTest::peerCloses()
     QTRY_COMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);
     server.sock.Close();
     QTRY_COMPARE(client.w.Status, kNotConnected);
-    QCOMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);  // what came before the close
+    QCOMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);   // what came before the close
     QVERIFY(client.session.NetworkGameUnderWay());
     QVERIFY(client.sock.State() != Winsock::sckConnected);
     // Later sends turn into the same status text.
@@ -231,7 +229,7 @@ void NetGameTest::serverWaitsForClientNumber()
     QCOMPARE(server.w.Status, u"Ваш ход"_qs);
     QCOMPARE(server.g.NumAdver, u"5678"_qs);
     server.Guess(u"5678"_qs);
-    QCOMPARE(server.g.PlacedMe, qint16(4));  // scored against the number that arrived
+    QCOMPARE(server.g.PlacedMe, qint16(4));   // scored against the number that arrived
     QTRY_VERIFY(client.w.CommandSetIsEnabled);
 
     // The next game of the same pair starts over: the old number counts no more.
@@ -283,7 +281,7 @@ void NetGameTest::guessesCountOnlyInTurn()
     QCOMPARE(server.w.Status, NetTexts::WaitingForNumber());
     raw.write("NUM5678");
     QTRY_VERIFY(server.w.CommandSetIsEnabled);
-    raw.write("NNN1111");  // still the server's move
+    raw.write("NNN1111");   // still the server's move
     raw.flush();
     QTest::qWait(100);
     QCOMPARE(server.g.MovesAdver, qint16(0));
@@ -303,7 +301,7 @@ void NetGameTest::guessesCountOnlyInTurn()
 void NetGameTest::announcementForms_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("lenOfNum");  // 0: ignored
+    QTest::addColumn<int>("lenOfNum");   // 0: ignored
     QTest::newRow("digit") << QByteArray("CCC4") << 4;
     QTest::newRow("blank before") << QByteArray("CCC 4") << 4;
     QTest::newRow("plus sign") << QByteArray("CCC+4") << 4;
@@ -342,7 +340,9 @@ void NetGameTest::badInput_data()
     QTest::newRow("unknown tag") << QByteArray("XXX1234");
     QTest::newRow("short arrival") << QByteArray("NU");
     QTest::newRow("guess with letters") << QByteArray("NNN12a4");
-    QTest::newRow("number with NUL") << QByteArray("NUM12\0" "4", 7);
+    QTest::newRow("number with NUL") << QByteArray("NUM12\0"
+                                                   "4",
+                                                   7);
     QTest::newRow("NUL only") << QByteArray(64, '\0');
     QByteArray binary(4096, '\0');
     QRandomGenerator gen(1251);

@@ -136,7 +136,7 @@ void NetPlayTest::openSetUpWhileGameRuns()
     NetSide side(true, FreePort());
     side.session.NewBoard(Opponent::NetworkPeer);
     side.w.ConfirmAnswer = answer;
-    side.PressConnection();  // listening, so that Yes has something to close
+    side.PressConnection();   // listening, so that Yes has something to close
     side.session.SetPhase(shown);
     side.w.Status = u"Ваш ход"_qs;
 
@@ -259,7 +259,7 @@ void NetPlayTest::requestWhileClientIsNotAccepted()
 {
     NetSide side(true, FreePort());
     side.Connect();
-    side.session.SetClient(true);  // the user switched the role after listening
+    side.session.SetClient(true);   // the user switched the role after listening
     QSignalSpy requests(&side.sock, &Winsock::ConnectionRequest);
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, quint16(side.g.LocalPortNum));
@@ -309,7 +309,7 @@ void NetPlayTest::acceptAnnouncesAndPrepares()
 
 void NetPlayTest::failedAttemptReopensSetUp()
 {
-    NetSide client(false, FreePort());  // nobody listens there
+    NetSide client(false, FreePort());   // nobody listens there
     client.w.TextIPAdver = u"localhost"_qs;
     client.Connect();
     QCOMPARE(client.w.Status, u"Попытка установить соединение..."_qs);

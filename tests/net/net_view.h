@@ -13,7 +13,7 @@
 #include <functional>
 
 // The frames of the window, as the fake keeps them.
-enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };  // FrameNetParam, FrameGameNew, ...
+enum class NetFrame { NetParam, GameNew, Me, Adver, Chat };   // FrameNetParam, FrameGameNew, ...
 
 // The buttons that can be the window's default (Enter) button; None while the chat box has the
 // focus, so that Enter there is a line break.
@@ -32,9 +32,8 @@ public:
     void Attach(NetPlay& net)
     {
         NetChat& chat = net.Chat();
-        connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
-            FrameCaptions[NetFrame::Chat] = caption;
-        });
+        connect(&chat, &NetChat::CaptionChanged, this,
+                [this](const QString& caption) { FrameCaptions[NetFrame::Chat] = caption; });
         connect(&chat, &NetChat::OwnTextCleared, this, [this] { TextMessageFromMe.clear(); });
         connect(&chat, &NetChat::PeerTextChanged, this, [this](const QString& text) {
             TextMessageFromAdver = text;
@@ -68,16 +67,18 @@ public:
             Label1[2] = QStringLiteral("Загадайте любое число");
             Label1[1] = computer ? QStringLiteral("(не более 8 знаков)")
                                  : QStringLiteral("(из ") + QString::number(g.LenOfNum) + QStringLiteral(" знаков)");
-            FrameCaptions[NetFrame::GameNew] = computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети ");
+            FrameCaptions[NetFrame::GameNew] =
+                computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети ");
             FrameCaptions[NetFrame::Adver] = QStringLiteral("Вы разгадываете ");
-            FrameCaptions[NetFrame::Me] = computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает ");
+            FrameCaptions[NetFrame::Me] =
+                computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает ");
             only({NetFrame::GameNew});
             ++Centred[NetFrame::GameNew];
             Default = DefaultCommand::CommandGameNew;
             const bool emptied = !TextGameNew.isEmpty();
             TextGameNew.clear();
             if (emptied)
-                ShowStatus(QStringLiteral("Загадайте число"));  // the box's own hint
+                ShowStatus(QStringLiteral("Загадайте число"));   // the box's own hint
             if (FrameVisible(NetFrame::GameNew))
                 Focus << QStringLiteral("TextGameNew");
             break;
@@ -93,9 +94,7 @@ public:
             FocusBox(SetUpBox::PeerAddress);
             Default = DefaultCommand::CommandConnection;
             break;
-        case Phase::Connecting:
-            only({});
-            break;
+        case Phase::Connecting: only({}); break;
         case Phase::Playing:
             if (s.Board() == Opponent::NetworkPeer)
                 only({NetFrame::Me, NetFrame::Adver, NetFrame::Chat});
@@ -112,8 +111,11 @@ public:
 
     int OuterWidthTwips = 6470;
     QString Caption;
-    QMap<NetFrame, bool> Frames{{NetFrame::NetParam, false}, {NetFrame::GameNew, false},
-                                {NetFrame::Me, false}, {NetFrame::Adver, false}, {NetFrame::Chat, false}};
+    QMap<NetFrame, bool> Frames{{NetFrame::NetParam, false},
+                                {NetFrame::GameNew, false},
+                                {NetFrame::Me, false},
+                                {NetFrame::Adver, false},
+                                {NetFrame::Chat, false}};
     QMap<NetFrame, QString> FrameCaptions;
     QMap<NetFrame, int> Centred;
     DefaultCommand Default = DefaultCommand::None;
@@ -124,7 +126,7 @@ public:
     int CaretLenOfNum = 0;
     QString TextIPAdver;
     int CaretIPAdver = 0;
-    QStringList Focus;  // every focus move, by control name
+    QStringList Focus;   // every focus move, by control name
 
     QMap<int, QString> Label1;
     int TextGameNewMaxLength = 8;
@@ -133,7 +135,6 @@ public:
     QString TextMessageFromMe;
     QString TextMessageFromAdver;
     int CaretMessageFromAdver = 0;
-
 
     // "Закончить текущую игру?" is a box too: open for a while, its nested event loop running.
     bool AskGiveUp()

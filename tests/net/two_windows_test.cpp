@@ -54,7 +54,7 @@ QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
         got += s.readAll();
         return got.size() >= size;
     });
-    Q_UNUSED(complete);  // the caller compares what came
+    Q_UNUSED(complete);   // the caller compares what came
     return got;
 }
 
@@ -65,7 +65,7 @@ void Type(QWidget* box, const QString& text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-} // namespace
+}   // namespace
 
 class TwoWindowsTest : public QObject {
     Q_OBJECT
@@ -92,8 +92,8 @@ void TwoWindowsTest::wholeGame_data()
     QTest::addColumn<QString>("serverStatus");
     QTest::addColumn<QString>("clientStatus");
     // The server hides 4071, the client 0295.
-    QTest::newRow("draw") << QStringList{u"1111"_qs, u"0295"_qs} << QStringList{u"2222"_qs, u"4071"_qs}
-                          << u"Ничья!"_qs << u"Ничья!"_qs;
+    QTest::newRow("draw") << QStringList{u"1111"_qs, u"0295"_qs} << QStringList{u"2222"_qs, u"4071"_qs} << u"Ничья!"_qs
+                          << u"Ничья!"_qs;
     QTest::newRow("server wins") << QStringList{u"0259"_qs, u"0295"_qs} << QStringList{u"4017"_qs, u"7104"_qs}
                                  << u"Вы выиграли!"_qs << u"Вы проиграли!"_qs;
 }
@@ -341,7 +341,7 @@ void TwoWindowsTest::chatOnTheWire()
 
     // The longest chat text holds for a paste too; what is sent is what the box kept.
     client.Chat()->clear();
-    QCOMPARE(ReadUntil(*peer, 3), QByteArray("TTT"));  // emptying is a change too
+    QCOMPARE(ReadUntil(*peer, 3), QByteArray("TTT"));   // emptying is a change too
     QApplication::clipboard()->setText(QString(70000, u'я'));
     QTest::keyClick(client.Chat(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(client.Chat()->Text().size(), qsizetype(65500));
@@ -368,7 +368,7 @@ void TwoWindowsTest::peerCloses()
     if (QTest::currentTestFailed())
         return;
     Copy& stays = serverStays ? *server : *client;
-    (serverStays ? client : server).reset();  // the program ends, and its socket with it
+    (serverStays ? client : server).reset();   // the program ends, and its socket with it
     QTRY_COMPARE(stays.Status(), kNotConnected);
     QVERIFY(stays.Session().NetworkGameUnderWay());
     QVERIFY(stays.Shown("FrameGameNew"));
@@ -405,7 +405,7 @@ void TwoWindowsTest::requestWhileClientIsNotAccepted()
     Copy server(true, port);
     server.Connect();
     server.SetUp();
-    server.Get<QRadioButton>("OptionServer_1")->click();  // listening goes on
+    server.Get<QRadioButton>("OptionServer_1")->click();   // listening goes on
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, quint16(port));
     QVERIFY(raw.waitForConnected(5000));
@@ -432,14 +432,14 @@ void TwoWindowsTest::serverPressedTwice()
 
 void TwoWindowsTest::failedAttemptReopensSetUp()
 {
-    const qint32 port = FreeLoopbackPort();  // nobody listens there yet
+    const qint32 port = FreeLoopbackPort();   // nobody listens there yet
     Copy client(false, port);
     client.Connect();
     QTRY_COMPARE(client.Status(), NetTexts::ConnectFailure(Winsock::ConnectFailure::Refused));
     QVERIFY(client.Shown("FrameNetParam"));
     Copy server(true, port);
     server.Connect();
-    QTest::keyClick(client.Get<QLineEdit>("TextIPAdver"), Qt::Key_Return);  // the default button
+    QTest::keyClick(client.Get<QLineEdit>("TextIPAdver"), Qt::Key_Return);   // the default button
     QTRY_VERIFY(client.Session().NetworkGameUnderWay());
 }
 

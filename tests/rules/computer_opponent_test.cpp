@@ -61,17 +61,18 @@ void ComputerOpponentTest::workedExamples_data()
     QTest::addColumn<QString>("picks");
     QTest::addColumn<QStringList>("guesses");
     QTest::addColumn<QStringList>("pools");
-    QTest::newRow("303")
-        << "303" << "5309"
-        << QStringList{"555", "333", "330", "303"}
-        << QStringList{"123467890", "12467890", "1246789", "124678"};
-    QTest::newRow("10, eleven guesses")
-        << "10" << "2345678901"
-        << QStringList{"22", "33", "44", "55", "66", "77", "88", "99", "00", "01", "10"}
-        << QStringList{"134567890", "14567890", "1567890", "167890", "17890", "1890", "190", "10", "1", "", ""};
-    QTest::newRow("all digits equal") << "777" << "27" << QStringList{"222", "777"}
-                                      << QStringList{"134567890", "13456890"};
-    QTest::newRow("one digit") << "4" << "924" << QStringList{"9", "2", "4"}
+    QTest::newRow("303") << "303"
+                         << "5309" << QStringList{"555", "333", "330", "303"}
+                         << QStringList{"123467890", "12467890", "1246789", "124678"};
+    QTest::newRow("10, eleven guesses") << "10"
+                                        << "2345678901"
+                                        << QStringList{"22", "33", "44", "55", "66", "77", "88", "99", "00", "01", "10"}
+                                        << QStringList{"134567890", "14567890", "1567890", "167890", "17890", "1890",
+                                                       "190",       "10",       "1",       "",       ""};
+    QTest::newRow("all digits equal") << "777"
+                                      << "27" << QStringList{"222", "777"} << QStringList{"134567890", "13456890"};
+    QTest::newRow("one digit") << "4"
+                               << "924" << QStringList{"9", "2", "4"}
                                << QStringList{"123456780", "13456780", "1356780"};
 }
 
@@ -130,7 +131,9 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
                 ++moves;
                 if (guess.size() != n || moves > limit || (poolBefore > 0 && computer.Pool().size() != poolBefore - 1))
                     QFAIL(qPrintable(QStringLiteral("%1: guess %2 (%3) leaves pool %4")
-                                         .arg(window.TextMeNum, guess).arg(moves).arg(computer.Pool())));
+                                         .arg(window.TextMeNum, guess)
+                                         .arg(moves)
+                                         .arg(computer.Pool())));
                 if (moves == 1 && (guess != QString(guess[0]).repeated(n) || computer.Pool().contains(guess[0])))
                     QFAIL(qPrintable(QStringLiteral("%1: first guess %2").arg(window.TextMeNum, guess)));
             } while (guess != window.TextMeNum);

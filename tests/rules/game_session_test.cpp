@@ -44,7 +44,7 @@ const QString kLine2 = QStringLiteral("305  3б  0к  (2)\r\n");
 const QString kAdverLine1 = QStringLiteral("555  0б  0к  (1)\r\n");
 const QString kAdverLine2 = QStringLiteral("333  2б  0к  (2)\r\n");
 
-} // namespace
+}   // namespace
 
 class GameSessionTest : public QObject {
     Q_OBJECT
@@ -85,9 +85,9 @@ void GameSessionTest::formatLogLine()
     QFETCH(int, misplaced);
     QFETCH(int, move);
     QFETCH(QString, line);
-    QCOMPARE(FormatLogLine(guess, static_cast<qint16>(placed), static_cast<qint16>(misplaced),
-                           static_cast<qint16>(move)),
-             line);
+    QCOMPARE(
+        FormatLogLine(guess, static_cast<qint16>(placed), static_cast<qint16>(misplaced), static_cast<qint16>(move)),
+        line);
 }
 
 // Player 303, computer 305 drawn from the picks 3, 0, 5; the computer then picks 5 and 3
@@ -138,7 +138,7 @@ void GameSessionTest::wholeGameAgainstComputer()
     QVERIFY(t.window.TextSetNumLocked);
     QCOMPARE(t.window.Status, QStringLiteral("Вы выиграли!"));
     QCOMPARE(t.window.Messages, QStringList{QStringLiteral("Поздравляю Вас!\r\nВы разгадали число компьютера 305")});
-    QVERIFY(!underWayDuringMessage);  // the game is over before the box opens
+    QVERIFY(!underWayDuringMessage);   // the game is over before the box opens
     QVERIFY(!t.session.GameUnderWay());
     QCOMPARE(t.window.FocusTextSetNumCount, 2);
     QVERIFY(picks.exhausted());
@@ -151,20 +151,23 @@ void GameSessionTest::gameEnd_data()
     QTest::addColumn<int>("placedAdver");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("computer, draw") << true << 3 << 3 << "Ничья!"
+    QTest::newRow("computer, draw")
+        << true << 3 << 3 << "Ничья!"
         << "Ничья!\r\nВы разгадали число компьютера 305\r\nКомпьютер разгадал Ваше число 303";
     QTest::newRow("computer, win") << true << 3 << 2 << "Вы выиграли!"
-        << "Поздравляю Вас!\r\nВы разгадали число компьютера 305";
+                                   << "Поздравляю Вас!\r\nВы разгадали число компьютера 305";
     QTest::newRow("computer, loss") << true << 1 << 3 << "Вы проиграли!"
-        << "Вы проиграли!\r\nКомпьютер разгадал Ваше число 303";
-    QTest::newRow("computer, goes on") << true << 2 << 2 << "Ваш ход" << "";
+                                    << "Вы проиграли!\r\nКомпьютер разгадал Ваше число 303";
+    QTest::newRow("computer, goes on") << true << 2 << 2 << "Ваш ход"
+                                       << "";
     QTest::newRow("peer, draw") << false << 3 << 3 << "Ничья!"
-        << "Ничья!\r\nВы разгадали число соперника 305\r\nСоперник разгадал Ваше число 303";
+                                << "Ничья!\r\nВы разгадали число соперника 305\r\nСоперник разгадал Ваше число 303";
     QTest::newRow("peer, win") << false << 3 << 0 << "Вы выиграли!"
-        << "Поздравляю Вас!\r\nВы разгадали число соперника 305";
+                               << "Поздравляю Вас!\r\nВы разгадали число соперника 305";
     QTest::newRow("peer, loss") << false << 0 << 3 << "Вы проиграли!"
-        << "Вы проиграли!\r\nСоперник разгадал Ваше число 303";
-    QTest::newRow("peer, goes on") << false << 0 << 0 << "Ваш ход" << "";
+                                << "Вы проиграли!\r\nСоперник разгадал Ваше число 303";
+    QTest::newRow("peer, goes on") << false << 0 << 0 << "Ваш ход"
+                                   << "";
 }
 
 void GameSessionTest::gameEnd()
@@ -258,7 +261,7 @@ void GameSessionTest::networkJudgingByRole()
     t.session.SetClient(client);
     t.window.SocketStateValue = 7;
     if (client)
-        t.session.RecordAdverMove(QStringLiteral("21"));  // the server's first guess
+        t.session.RecordAdverMove(QStringLiteral("21"));   // the server's first guess
     t.guess(QStringLiteral("34"));
 
     QCOMPARE(t.window.Sent, QStringList{QStringLiteral("NNN34")});

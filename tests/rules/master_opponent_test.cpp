@@ -50,7 +50,11 @@ void MasterOpponentTest::noWorseThanTheStrongOneForShortNumbers()
         QCOMPARE(m.numbers, s.numbers);
         QVERIFY2(m.totalGuesses <= s.totalGuesses && m.maxGuesses <= s.maxGuesses,
                  qPrintable(QStringLiteral("N=%1: master %2 max %3, strong %4 max %5")
-                                .arg(n).arg(m.Mean()).arg(m.maxGuesses).arg(s.Mean()).arg(s.maxGuesses)));
+                                .arg(n)
+                                .arg(m.Mean())
+                                .arg(m.maxGuesses)
+                                .arg(s.Mean())
+                                .arg(s.maxGuesses)));
     }
 }
 

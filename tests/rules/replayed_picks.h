@@ -30,7 +30,7 @@ private:
     {
         ranges.append({low, high});
         if (high < low)
-            return low;  // what the real generator gives for an empty range
+            return low;   // what the real generator gives for an empty range
         const QChar digit = used_ < digits_.size() ? digits_[used_++] : QChar(u'?');
         if (low == 0 && high == 9)
             return static_cast<qint16>(digit.digitValue());

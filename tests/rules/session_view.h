@@ -28,16 +28,16 @@ struct FakeControls {
     int CaretFromMe = 0;
     int CaretFromAdver = 0;
 
-    QString Status;            // LabelStatus(0)
-    QStringList StatusHistory; // every text the status line was given, in order
-    QString MoveCounter;       // LabelStatus(1)
+    QString Status;              // LabelStatus(0)
+    QStringList StatusHistory;   // every text the status line was given, in order
+    QString MoveCounter;         // LabelStatus(1)
 
     bool CommandSetIsEnabled = true;
-    bool SortLatestOnTop = true;  // MnuViewSort1(0) ticked
+    bool SortLatestOnTop = true;   // MnuViewSort1(0) ticked
 
-    int SocketStateValue = 0;     // 7 = connected, for a fake link's socket
-    QStringList Sent;             // every message a fake link wrote, in order
-    QStringList Messages;         // every box, in order
+    int SocketStateValue = 0;   // 7 = connected, for a fake link's socket
+    QStringList Sent;           // every message a fake link wrote, in order
+    QStringList Messages;       // every box, in order
 
     bool operator==(const FakeControls&) const = default;
 };

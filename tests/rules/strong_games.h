@@ -20,18 +20,18 @@
 #include <functional>
 
 struct TreeGames {
-    QMap<int, int> byGuesses;       // guesses to find the number → numbers
+    QMap<int, int> byGuesses;   // guesses to find the number → numbers
     long long totalGuesses = 0;
     int numbers = 0;
     int maxGuesses = 0;
-    int inconsistent = 0;           // guesses that could not have been the number
-    qint64 slowestMoveNs = 0;       // the slowest NextGuess
+    int inconsistent = 0;       // guesses that could not have been the number
+    qint64 slowestMoveNs = 0;   // the slowest NextGuess
     double Mean() const { return numbers ? double(totalGuesses) / numbers : 0; }
 };
 
 template <class Opponent>
 void PlayTreeGames(const Opponent& opponent, const QStringList& numbers, int guessesSoFar,
-                  bool numbersAreEveryConsistentOne, TreeGames& out)
+                   bool numbersAreEveryConsistentOne, TreeGames& out)
 {
     QElapsedTimer timer;
     timer.start();

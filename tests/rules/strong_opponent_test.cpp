@@ -46,7 +46,8 @@ void StrongOpponentTest::scoresAsScoreMove()
             int fm = 0;
             FastScore(DigitCode::FromString(a), DigitCode::FromString(b), length, fp, fm);
             if (fp != p || fm != m)
-                QFAIL(qPrintable(QStringLiteral("%1 against %2: %3 %4, ScoreMove %5 %6").arg(b, a).arg(fp).arg(fm).arg(p).arg(m)));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1 against %2: %3 %4, ScoreMove %5 %6").arg(b, a).arg(fp).arg(fm).arg(p).arg(m)));
         }
     }
 }
@@ -87,7 +88,8 @@ void StrongOpponentTest::gamesThroughRulesOfEveryLength()
         QVERIFY2(guesses.size() <= bound, qPrintable(own + QStringLiteral(": ") + guesses.join(u' ')));
         QCOMPARE(guesses.last(), own);
         QCOMPARE(game.PlacedAdver, qint16(length));
-        QCOMPARE(table.session.Computer().Pool(), QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
+        QCOMPARE(table.session.Computer().Pool(),
+                 QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
         for (int k = 0; k < guesses.size(); ++k) {
             QCOMPARE(guesses[k].size(), length);
             for (int j = 0; j < k; ++j) {
@@ -146,13 +148,16 @@ void StrongOpponentTest::recordHearsStartAndEnd_data()
     QTest::addColumn<QStringList>("guesses");
     QTest::addColumn<QStringList>("heard");
     // The ordinary computer with its picks replayed: 303 is found with the fourth guess.
-    QTest::newRow("win") << "303" << "305" << QStringList{"123", "305"}
-                         << QStringList{"started 3 0 1", "won 3 0 2"};
-    QTest::newRow("loss") << "303" << "305" << QStringList{"123", "111", "222", "444"}
+    QTest::newRow("win") << "303"
+                         << "305" << QStringList{"123", "305"} << QStringList{"started 3 0 1", "won 3 0 2"};
+    QTest::newRow("loss") << "303"
+                          << "305" << QStringList{"123", "111", "222", "444"}
                           << QStringList{"started 3 0 1", "lost 3 0 4"};
-    QTest::newRow("draw") << "303" << "305" << QStringList{"123", "111", "222", "305"}
+    QTest::newRow("draw") << "303"
+                          << "305" << QStringList{"123", "111", "222", "305"}
                           << QStringList{"started 3 0 1", "drawn 3 0 4"};
-    QTest::newRow("wrong length first") << "303" << "305" << QStringList{"12", "305"}
+    QTest::newRow("wrong length first") << "303"
+                                        << "305" << QStringList{"12", "305"}
                                         << QStringList{"started 3 0 1", "won 3 0 1"};
 }
 
@@ -169,7 +174,11 @@ void StrongOpponentTest::recordHearsStartAndEnd()
     QStringList told;
     QObject::connect(&session, &GameSession::ComputerGame, [&](const ComputerGameEvent& e) {
         static const char* const kinds[] = {"started", "won", "drawn", "lost"};
-        told << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kinds[e.kind])).arg(e.length).arg(int(e.strength)).arg(e.moves);
+        told << QStringLiteral("%1 %2 %3 %4")
+                    .arg(QLatin1String(kinds[e.kind]))
+                    .arg(e.length)
+                    .arg(int(e.strength))
+                    .arg(e.moves);
         // Told before the box of the game's end opens.
         QVERIFY(window.Messages.isEmpty());
     });

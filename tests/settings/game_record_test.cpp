@@ -61,7 +61,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-} // namespace
+}   // namespace
 
 class GameRecordTest : public QObject {
     Q_OBJECT
@@ -202,7 +202,10 @@ void GameRecordTest::survivesRestartAndKeepsOtherCopysGames()
     GameRecordFile first(settings);
     GameRecordFile second(settings);   // another copy, started from the same folder
     QVERIFY(first.Update([](GameRecord& r) { ++r.Line(3, 0).Games; }));
-    QVERIFY(second.Update([](GameRecord& r) { ++r.Line(3, 0).Games; r.Opponent = 1; }));
+    QVERIFY(second.Update([](GameRecord& r) {
+        ++r.Line(3, 0).Games;
+        r.Opponent = 1;
+    }));
     const GameRecord again = GameRecordFile(settings).Read();
     QCOMPARE(again.Line(3, 0).Games, 2);
     QCOMPARE(again.Opponent, 1);
@@ -222,7 +225,8 @@ void GameRecordTest::damagedFileIsKeptAsideAndMended()
     QVERIFY(read.Line(4, 1) == RecordLine());
     QVERIFY(read.Line(4, 0) == (RecordLine{2, 1, 0, 1, 6}));
     QVERIFY(file.Update([](GameRecord& r) { ++r.Line(4, 1).Games; }));
-    QCOMPARE(ReadAll(file.Path()), QByteArray("[Game]\r\nOpponent=0\r\n[Record]\r\n4.0=2 1 0 1 6\r\n4.1=1 0 0 0 0\r\n"));
+    QCOMPARE(ReadAll(file.Path()),
+             QByteArray("[Game]\r\nOpponent=0\r\n[Record]\r\n4.0=2 1 0 1 6\r\n4.1=1 0 0 0 0\r\n"));
     const QString aside = file.Path() + QStringLiteral(".damaged");
     QCOMPARE(ReadAll(aside), damaged);
     QVERIFY2(file.Notice().contains(QDir::toNativeSeparators(aside)), qPrintable(file.Notice()));
@@ -259,13 +263,18 @@ void GameRecordTest::hostilePlaceIsRefused_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder") << "folder" << "на его месте папка";
+    QTest::newRow("folder") << "folder"
+                            << "на его месте папка";
 #ifdef Q_OS_UNIX
     // Text that is no record, as a link planted on the user's file shows it.
-    QTest::newRow("link to another file") << "link" << "на его месте символическая ссылка";
-    QTest::newRow("link to nothing") << "dangling" << "на его месте символическая ссылка";
-    QTest::newRow("fifo") << "fifo" << "на его месте не обычный файл";
-    QTest::newRow("link in the lock's place") << "lock link" << "на месте его файла блокировки не обычный файл";
+    QTest::newRow("link to another file") << "link"
+                                          << "на его месте символическая ссылка";
+    QTest::newRow("link to nothing") << "dangling"
+                                     << "на его месте символическая ссылка";
+    QTest::newRow("fifo") << "fifo"
+                          << "на его месте не обычный файл";
+    QTest::newRow("link in the lock's place") << "lock link"
+                                              << "на месте его файла блокировки не обычный файл";
 #endif
 }
 
@@ -305,7 +314,8 @@ void GameRecordTest::hostilePlaceIsRefused()
         expected = QStringList{QStringLiteral("Game-games.ini.lock")};
     if (victimMade)
         expected << QStringLiteral("victim");
-    const QStringList left = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList left =
+        QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     QCOMPARE(left, expected);
 }
 
@@ -357,7 +367,8 @@ void GameRecordTest::lockHeldOrLeftBehind()
 
     const auto count = [](GameRecord& r) { CountGame(r.Line(4, 0), RecordEvent::Started, 0); };
     QVERIFY(!file.Update(count));
-    QVERIFY2(file.WriteError().contains(QStringLiteral("(его держит другая копия игры)")), qPrintable(file.WriteError()));
+    QVERIFY2(file.WriteError().contains(QStringLiteral("(его держит другая копия игры)")),
+             qPrintable(file.WriteError()));
     QVERIFY(!QFile::exists(file.Path()));
     QCOMPARE(file.Read().Line(4, 0).Games, 1);
     // A clear the player was told had failed does not happen later.
@@ -441,7 +452,8 @@ void GameRecordTest::readOnlyFolderCarriesGamesOver()
 
     GameRecordFile next(settings);
     QVERIFY(next.Read() == expected);
-    QVERIFY2(next.PlaceNotice().startsWith(QStringLiteral("Статистика показывается из ")), qPrintable(next.PlaceNotice()));
+    QVERIFY2(next.PlaceNotice().startsWith(QStringLiteral("Статистика показывается из ")),
+             qPrintable(next.PlaceNotice()));
 }
 
 namespace {
@@ -464,7 +476,7 @@ int CountGames(const QString& dir, const QString& config, int games)
     return file.HasUnwritten() ? 1 : 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -41,7 +41,10 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
-    bool Made() const { return made; }
+    bool Made() const
+    {
+        return made;
+    }
 
 private:
     QString dir;

@@ -23,10 +23,9 @@
 namespace {
 
 // The default column for game.exe of version 1.4.
-const QByteArray DefaultFile =
-    "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=Game.chm\r\n\r\n"
-    "[View]\r\nSortStep=-1\r\nValColorMe=2\r\nValColorAdver=1\r\n\r\n"
-    "[Network]\r\nLocalPortNum=183\r\nTextIPAdver=\r\nTextLenOfNum=4\r\nOptionServer=-1\r\n";
+const QByteArray DefaultFile = "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=Game.chm\r\n\r\n"
+                               "[View]\r\nSortStep=-1\r\nValColorMe=2\r\nValColorAdver=1\r\n\r\n"
+                               "[Network]\r\nLocalPortNum=183\r\nTextIPAdver=\r\nTextLenOfNum=4\r\nOptionServer=-1\r\n";
 
 AppIdentity Game(const QString& dir, const QString& baseName = QStringLiteral("game"))
 {
@@ -114,7 +113,7 @@ bool ModesBind()
 
 const QByteArray Head = "[General]\r\nApplication=Game v1.4\r\n";
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(SettingsRecord)
 
@@ -174,18 +173,20 @@ void TestSettingsFile::startUp_data()
 {
     QTest::addColumn<QByteArray>("before");   // null: no file
     QTest::addColumn<SettingsRecord>("expected");
-    QTest::addColumn<bool>("rewritten");      // replaced by the default file; otherwise left as it was
+    QTest::addColumn<bool>("rewritten");   // replaced by the default file; otherwise left as it was
 
     QTest::newRow("no file") << QByteArray() << Defaults() << true;
 
     const QByteArray body = DefaultFile.mid(Head.size()).replace("LocalPortNum=183", "LocalPortNum=200");
-    for (const char* line : {"Application=Game v1.5", "Application=Game v2.4", "Application=Gamer v1.4",
-                             "Application=game v1.4", "Application=GAME v1.4", "Application=Game v1.4 ",
-                             " Application=Game v1.4", "Application=Game v1.4.11", "Application=Game v01.4",
-                             "Application=Game v1.4\t"})
-        QTest::addRow("version line [%s]", line) << "[General]\r\n" + QByteArray(line) + "\r\n" + body << Defaults() << true;
+    for (const char* line :
+         {"Application=Game v1.5", "Application=Game v2.4", "Application=Gamer v1.4", "Application=game v1.4",
+          "Application=GAME v1.4", "Application=Game v1.4 ", " Application=Game v1.4", "Application=Game v1.4.11",
+          "Application=Game v01.4", "Application=Game v1.4\t"})
+        QTest::addRow("version line [%s]", line)
+            << "[General]\r\n" + QByteArray(line) + "\r\n" + body << Defaults() << true;
     for (const char* file : {"", "[General]", "[General]\r\n", "Application=Game v1.4\r\n"})
-        QTest::addRow("fewer than two lines [%s]", QByteArray(file).replace("\r\n", "\\r\\n").constData()) << QByteArray(file) << Defaults() << true;
+        QTest::addRow("fewer than two lines [%s]", QByteArray(file).replace("\r\n", "\\r\\n").constData())
+            << QByteArray(file) << Defaults() << true;
 
     const auto valid = [&](const char* name, const QByteArray& bytes, const SettingsRecord& r) {
         QTest::newRow(name) << bytes << r << false;
@@ -208,32 +209,39 @@ void TestSettingsFile::startUp_data()
           Defaults([](SettingsRecord& r) { r.TextIPAdver = QStringLiteral("\thost"); }));
     valid("further = belong to the value", DefaultFile + "AppHelpFile=a=b.chm\r\n",
           Defaults([](SettingsRecord& r) { r.AppHelpFile = QStringLiteral("a=b.chm"); }));
-    valid("the last of two ValColorMe wins", Head + "ValColorMe=5\r\n" + DefaultFile.mid(Head.size()) + "ValColorMe=4\r\n",
+    valid("the last of two ValColorMe wins",
+          Head + "ValColorMe=5\r\n" + DefaultFile.mid(Head.size()) + "ValColorMe=4\r\n",
           Defaults([](SettingsRecord& r) { r.ValColorMe = 4; }));
     valid("ValColorMe=9 kept", DefaultFile + "ValColorMe=9\r\n", Defaults([](SettingsRecord& r) { r.ValColorMe = 9; }));
-    valid("SortStep=0, OptionServer=0", DefaultFile + "SortStep=0\r\nOptionServer=0\r\n", Defaults([](SettingsRecord& r) {
+    valid("SortStep=0, OptionServer=0", DefaultFile + "SortStep=0\r\nOptionServer=0\r\n",
+          Defaults([](SettingsRecord& r) {
               r.SortStep = false;
               r.OptionServer = false;
           }));
-    valid("any other integer is true", DefaultFile + "SortStep=0\r\nSortStep=7\r\nOptionServer=0\r\nOptionServer=-99999999999999999999\r\n",
+    valid("any other integer is true",
+          DefaultFile + "SortStep=0\r\nSortStep=7\r\nOptionServer=0\r\nOptionServer=-99999999999999999999\r\n",
           Defaults());
     valid("zeros are false", DefaultFile + "SortStep=-0\r\nOptionServer=000\r\n", Defaults([](SettingsRecord& r) {
               r.SortStep = false;
               r.OptionServer = false;
           }));
     valid("skipped lines", DefaultFile + "=5\r\nUnknown=1\r\nLocalPortNum 200\r\n[LocalPortNum=1]\r\n", port(183));
-    valid("strings trimmed, may be empty", DefaultFile + "TextIPAdver=  10.0.0.1  \r\nTextLenOfNum=\r\nAppHelpFile= \r\n",
+    valid("strings trimmed, may be empty",
+          DefaultFile + "TextIPAdver=  10.0.0.1  \r\nTextLenOfNum=\r\nAppHelpFile= \r\n",
           Defaults([](SettingsRecord& r) {
               r.TextIPAdver = QStringLiteral("10.0.0.1");
               r.TextLenOfNum.clear();
               r.AppHelpFile.clear();
           }));
-    valid("Cyrillic in Windows-1251", DefaultFile + "TextIPAdver=\xF1\xE5\xF0\xE2\xE5\xF0.\xF0\xF4\r\nAppHelpFile=\xD1\xEF\xF0\xE0\xE2\xEA\xE0.chm\r\n",
+    valid("Cyrillic in Windows-1251",
+          DefaultFile
+              + "TextIPAdver=\xF1\xE5\xF0\xE2\xE5\xF0.\xF0\xF4\r\nAppHelpFile=\xD1\xEF\xF0\xE0\xE2\xEA\xE0.chm\r\n",
           Defaults([](SettingsRecord& r) {
               r.TextIPAdver = QStringLiteral("сервер.рф");
               r.AppHelpFile = QStringLiteral("Справка.chm");
           }));
-    valid("numbers at the ends of their range", DefaultFile + "ValColorMe=-32768\r\nValColorAdver=+32767\r\nLocalPortNum=-2147483648\r\n",
+    valid("numbers at the ends of their range",
+          DefaultFile + "ValColorMe=-32768\r\nValColorAdver=+32767\r\nLocalPortNum=-2147483648\r\n",
           Defaults([](SettingsRecord& r) {
               r.ValColorMe = -32768;
               r.ValColorAdver = 32767;
@@ -242,8 +250,8 @@ void TestSettingsFile::startUp_data()
     valid("leading zeros", DefaultFile + "LocalPortNum=0000000000000000000000007\r\n", port(7));
 
     // Values that do not convert leave the field as the line before set it.
-    for (const char* value : {"abc", "", "-", "+", "1.5", "0x10", "1e3", "5 5", "\xB9\x35", "32768", "-32769",
-                              "99999999999999999999"})
+    for (const char* value :
+         {"abc", "", "-", "+", "1.5", "0x10", "1e3", "5 5", "\xB9\x35", "32768", "-32769", "99999999999999999999"})
         valid(qPrintable(QStringLiteral("ValColorMe=[%1] kept").arg(QString::fromLatin1(value))),
               DefaultFile + "ValColorMe=" + value + "\r\n", Defaults());
     for (const char* value : {"2147483648", "-2147483649", "183x", ""})
@@ -251,7 +259,8 @@ void TestSettingsFile::startUp_data()
               DefaultFile + "LocalPortNum=200\r\nLocalPortNum=" + value + "\r\n", port(200));
     for (const char* value : {"yes", "True", "", "-1.0"})
         valid(qPrintable(QStringLiteral("SortStep=[%1] kept").arg(QString::fromLatin1(value))),
-              DefaultFile + "SortStep=0\r\nSortStep=" + value + "\r\n", Defaults([](SettingsRecord& r) { r.SortStep = false; }));
+              DefaultFile + "SortStep=0\r\nSortStep=" + value + "\r\n",
+              Defaults([](SettingsRecord& r) { r.SortStep = false; }));
 }
 
 void TestSettingsFile::startUp()
@@ -377,8 +386,11 @@ void TestSettingsFile::refusingDirectoryUsesFallback_data()
     QTest::addColumn<QString>("exeDir");
     QTest::addColumn<QString>("blocker");   // a file or a directory put where the settings need room
     QTest::addColumn<QString>("notice");    // what the player hears at start; empty: nothing stood there
-    QTest::newRow("directory under a regular file") << "file/exe" << "file" << QString();
-    QTest::newRow("the file's name taken by a directory") << "exe" << "exe/Game.ini/" << "(на его месте папка)";
+    QTest::newRow("directory under a regular file") << "file/exe"
+                                                    << "file" << QString();
+    QTest::newRow("the file's name taken by a directory") << "exe"
+                                                          << "exe/Game.ini/"
+                                                          << "(на его месте папка)";
 }
 
 void TestSettingsFile::refusingDirectoryUsesFallback()
@@ -427,7 +439,8 @@ void TestSettingsFile::readOnlyMediumWithFile()
     const QString beside = QDir::toNativeSeparators(file.Path());
     const QString perUser = QDir::toNativeSeparators(file.FallbackPath());
     QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки будут записаны в %1: в %2 их записать нельзя "
-                                                "(папка только для чтения)").arg(perUser, beside));
+                                                "(папка только для чтения)")
+                                     .arg(perUser, beside));
     SettingsRecord r = StartUp(file);
     QCOMPARE(r.LocalPortNum, 200);
     r.LocalPortNum = 300;
@@ -435,7 +448,8 @@ void TestSettingsFile::readOnlyMediumWithFile()
     QCOMPARE(StartUp(file).LocalPortNum, 300);
     QVERIFY(Contents(file.Path()).contains("LocalPortNum=200"));
     QCOMPARE(file.PlaceNotice(), QStringLiteral("Настройки читаются из %1 и записываются туда: в %2 их записать нельзя "
-                                                "(папка только для чтения)").arg(perUser, beside));
+                                                "(папка только для чтения)")
+                                     .arg(perUser, beside));
 }
 
 void TestSettingsFile::nowhereToWrite()
@@ -473,7 +487,7 @@ void TestSettingsFile::fullDiskKeepsOldFile()
     QVERIFY(!file.WriteSettings(r));
     QVERIFY2(file.WriteError().contains(QStringLiteral("Настройки не сохранены")), qPrintable(file.WriteError()));
     QCOMPARE(Contents(file.Path()), before);
-    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the file and the filler, no leftover
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);   // the file and the filler, no leftover
     QVERIFY(!QGuiApplication::overrideCursor());
     // With room again the next write goes through.
     QVERIFY(QFile::remove(tmp->filePath(QStringLiteral("exe/filler"))));
@@ -566,7 +580,8 @@ void TestSettingsFile::rewriteKeepsOwnerAndMode()
     r.ValColorMe = 5;
     file.WriteSettings(r);
 
-    QVERIFY(Contents(target).contains("\r\nValColorMe=5\r\nValColorAdver=1\r\n\r\n[Network]\r\nLocalPortNum=18300\r\n"));
+    QVERIFY(
+        Contents(target).contains("\r\nValColorMe=5\r\nValColorAdver=1\r\n\r\n[Network]\r\nLocalPortNum=18300\r\n"));
     struct stat after {};
     QCOMPARE(::stat(targetName.constData(), &after), 0);
     QCOMPARE(after.st_uid, uid);
@@ -584,7 +599,7 @@ void TestSettingsFile::linkInPlaceIsRefused_data()
 {
     QTest::addColumn<QByteArray>("pointedAt");   // null: the link points at nothing
     QTest::addColumn<bool>("twoHops");
-    QTest::addColumn<qint32>("port");           // as the start takes it
+    QTest::addColumn<qint32>("port");   // as the start takes it
     QTest::newRow("link to a file that is no settings") << QByteArray("export PATH=/usr/bin\n") << false << 183;
     QTest::newRow("link to settings kept elsewhere")
         << QByteArray(DefaultFile).replace("LocalPortNum=183", "LocalPortNum=18300") << false << 18300;
@@ -614,7 +629,8 @@ void TestSettingsFile::linkInPlaceIsRefused()
     QCOMPARE(r.LocalPortNum, port);
     QVERIFY(!file.WriteSettings(r));
     QCOMPARE(file.WriteError(), QStringLiteral("Настройки не сохранены в %1 (на его месте символическая ссылка): "
-                                               "прежний файл оставлен как был").arg(QDir::toNativeSeparators(file.Path())));
+                                               "прежний файл оставлен как был")
+                                    .arg(QDir::toNativeSeparators(file.Path())));
     QCOMPARE(Contents(victim), pointedAt.isNull() ? QByteArray() : pointedAt);
     QCOMPARE(QFile::exists(victim), !pointedAt.isNull());
     QVERIFY(QFileInfo(file.Path()).isSymLink());

@@ -21,16 +21,26 @@ void TestSettingsFormat::properCase_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("proper");
-    QTest::newRow("small letters") << "game" << "Game";
-    QTest::newRow("capitals") << "GAME" << "Game";
-    QTest::newRow("mixed") << "tSiFrOlOv" << "Tsifrolov";
-    QTest::newRow("two words") << "my GAME" << "My Game";
-    QTest::newRow("double space") << "my  game" << "My  Game";
-    QTest::newRow("leading space") << " game" << " Game";
-    QTest::newRow("other separators are no word break") << "my-game_x.y" << "My-game_x.y";
-    QTest::newRow("digit first") << "2game" << "2game";
-    QTest::newRow("cyrillic") << "ЦИФРОЛОВ игра" << "Цифролов Игра";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("small letters") << "game"
+                                   << "Game";
+    QTest::newRow("capitals") << "GAME"
+                              << "Game";
+    QTest::newRow("mixed") << "tSiFrOlOv"
+                           << "Tsifrolov";
+    QTest::newRow("two words") << "my GAME"
+                               << "My Game";
+    QTest::newRow("double space") << "my  game"
+                                  << "My  Game";
+    QTest::newRow("leading space") << " game"
+                                   << " Game";
+    QTest::newRow("other separators are no word break") << "my-game_x.y"
+                                                        << "My-game_x.y";
+    QTest::newRow("digit first") << "2game"
+                                 << "2game";
+    QTest::newRow("cyrillic") << "ЦИФРОЛОВ игра"
+                              << "Цифролов Игра";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSettingsFormat::properCase()
@@ -44,9 +54,11 @@ void TestSettingsFormat::versionLine_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("line");
-    QTest::newRow("plain") << "Game" << "Application=Game v1.4";
+    QTest::newRow("plain") << "Game"
+                           << "Application=Game v1.4";
     // A file name may hold what a format string would take for a place marker.
-    QTest::newRow("percent markers kept") << "Game%1 %2%3" << "Application=Game%1 %2%3 v1.4";
+    QTest::newRow("percent markers kept") << "Game%1 %2%3"
+                                          << "Application=Game%1 %2%3 v1.4";
 }
 
 void TestSettingsFormat::versionLine()
@@ -74,8 +86,8 @@ void TestSettingsFormat::codePageMatchesIcu()
 void TestSettingsFormat::unmappableCharacters()
 {
     // One "?" per character, a surrogate pair or a stray half alike.
-    const QString text = QStringLiteral("a\u00DF\u4E2D") + QString::fromUcs4(U"\U0001F600") + QChar(0xD800)
-                         + QStringLiteral("Ж\u20AC");
+    const QString text =
+        QStringLiteral("a\u00DF\u4E2D") + QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + QStringLiteral("Ж\u20AC");
     QCOMPARE(EncodeCp1251(text), QByteArray("a????\xC6\x88"));
 }
 

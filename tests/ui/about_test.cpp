@@ -18,7 +18,7 @@ public:
     bool Open(const QUrl& url) override
     {
         opened << url;
-        return false;  // no mail program: the dialog must not care
+        return false;   // no mail program: the dialog must not care
     }
 };
 
@@ -47,7 +47,7 @@ QLabel* Label(QWidget& dialog, const char* name)
     return dialog.findChild<QLabel*>(QLatin1String(name));
 }
 
-}  // namespace
+}   // namespace
 
 class TestAbout : public QObject {
     Q_OBJECT
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!(flags & Qt::WindowSystemMenuHint));
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(about.minimumSize(), about.maximumSize());
-        QCOMPARE(about.size(), QSize(317, 222));  // 4755 x 3330 twips, when the texts fit
+        QCOMPARE(about.size(), QSize(317, 222));   // 4755 x 3330 twips, when the texts fit
     }
 
     void textsFitUnclipped()

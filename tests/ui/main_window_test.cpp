@@ -128,7 +128,7 @@ struct RecordingShell : Shell {
     QList<QUrl> opened;
 };
 
-} // namespace
+}   // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -269,10 +269,10 @@ void MainWindowTest::framesBuiltWhenFirstNeeded()
         if (w->focusPolicy() & Qt::TabFocus)
             tabStops << w->objectName();
     }
-    QCOMPARE(tabStops, (QStringList{"TextGameNew", "CommandGameNew", "TextMeNum", "TextFromAdver", "TextSetNum",
-                                    "CommandSet", "TextFromMe", "TextIPMe", "TextIPAdver", "TextIPOutside", "OptionServer_0",
-                                    "TextLenOfNum", "CommandConnection", "TextMessageFromMe",
-                                    "TextMessageFromAdver"}));
+    QCOMPARE(tabStops,
+             (QStringList{"TextGameNew", "CommandGameNew", "TextMeNum", "TextFromAdver", "TextSetNum", "CommandSet",
+                          "TextFromMe", "TextIPMe", "TextIPAdver", "TextIPOutside", "OptionServer_0", "TextLenOfNum",
+                          "CommandConnection", "TextMessageFromMe", "TextMessageFromAdver"}));
     // What was chosen while idle holds for the new boxes.
     QCOMPARE(run.TextColor("TextSetNum"), QColor(0xC0, 0, 0));
     QVERIFY(run.Get<QAction>("MnuViewSort1_1")->isChecked());
@@ -627,14 +627,21 @@ void MainWindowTest::closingAsksOnlyDuringGame_data()
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QString>("source");   // "exit", the session ending, or Qt's own session-end signal
     QTest::addColumn<bool>("asks");
-    QTest::newRow("idle") << "idle" << "exit" << false;
-    QTest::newRow("hiding a number") << "entry" << "exit" << true;
-    QTest::newRow("game running") << "game" << "exit" << true;
-    QTest::newRow("game over") << "over" << "exit" << false;
-    QTest::newRow("session end, idle") << "idle" << "session" << false;
-    QTest::newRow("session end, game running") << "game" << "session" << true;
+    QTest::newRow("idle") << "idle"
+                          << "exit" << false;
+    QTest::newRow("hiding a number") << "entry"
+                                     << "exit" << true;
+    QTest::newRow("game running") << "game"
+                                  << "exit" << true;
+    QTest::newRow("game over") << "over"
+                               << "exit" << false;
+    QTest::newRow("session end, idle") << "idle"
+                                       << "session" << false;
+    QTest::newRow("session end, game running") << "game"
+                                               << "session" << true;
 #if QT_CONFIG(sessionmanager)
-    QTest::newRow("forced session end, game running") << "game" << "forced" << false;
+    QTest::newRow("forced session end, game running") << "game"
+                                                      << "forced" << false;
 #endif
 }
 
@@ -755,10 +762,11 @@ void MainWindowTest::everyValueComesBackAsRead()
             address += char(b);
     }
     address += "=x";
-    const QByteArray file = "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=C:\\\xD1\xEF\xF0\xE0\xE2\xEA\xE0=1.chm\r\n\r\n"
-                            "[View]\r\nSortStep=0\r\nValColorMe=-7\r\nValColorAdver=32767\r\n\r\n"
-                            "[Network]\r\nLocalPortNum=-2147483648\r\nTextIPAdver="
-                            + address + "\r\nTextLenOfNum=09x\r\nOptionServer=0\r\n";
+    const QByteArray file =
+        "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=C:\\\xD1\xEF\xF0\xE0\xE2\xEA\xE0=1.chm\r\n\r\n"
+        "[View]\r\nSortStep=0\r\nValColorMe=-7\r\nValColorAdver=32767\r\n\r\n"
+        "[Network]\r\nLocalPortNum=-2147483648\r\nTextIPAdver="
+        + address + "\r\nTextLenOfNum=09x\r\nOptionServer=0\r\n";
     QFile out(SettingsFile(run.id).Path());
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(file);

@@ -46,7 +46,7 @@ QString AccessibleName(QObject* o)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-} // namespace
+}   // namespace
 
 class OpponentRecordTest : public QObject {
     Q_OBJECT
@@ -226,8 +226,10 @@ void OpponentRecordTest::readOnlyFolderIsSaidAtStart()
     QVERIFY(said.Capturing());
     Start();
     const QString status = Control<QLabel>(form.get(), "LabelStatus_0")->text();
-    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)), qPrintable(status));
-    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())), qPrintable(status));
+    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)),
+             qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())),
+             qPrintable(status));
     PlayOneDigitGame();
     form->close();
     QCOMPARE(ParseGameRecord(ReadAll(perUser + QStringLiteral("/Game-games.ini"))).Line(1, 0).Games, 4);

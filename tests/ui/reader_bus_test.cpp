@@ -49,7 +49,7 @@ bool PathIn(const QString& path, QWidget* w)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class ReaderBusTest : public QObject {
     Q_OBJECT
@@ -65,14 +65,16 @@ private:
     // of w reaches the bus.
     bool Flowing(QWidget* a, QWidget* b)
     {
-        return QTest::qWaitFor([&] {
-            bus.heard.clear();
-            (a->hasFocus() ? b : a)->setFocus(Qt::TabFocusReason);
-            QTest::qWait(50);
-            bus.Settle();
-            QCoreApplication::processEvents();
-            return !bus.FocusedPaths().isEmpty();
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                bus.heard.clear();
+                (a->hasFocus() ? b : a)->setFocus(Qt::TabFocusReason);
+                QTest::qWait(50);
+                bus.Settle();
+                QCoreApplication::processEvents();
+                return !bus.FocusedPaths().isEmpty();
+            },
+            10000);
     }
 
     ReaderBus bus;

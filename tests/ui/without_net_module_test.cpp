@@ -53,7 +53,8 @@ void WithoutNetModuleTest::networkPlayRefusedComputerGameGoesOn()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].buttons, MsgButtons::Ok);
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Игра по сети недоступна")), qPrintable(boxes[0].text));
-    QVERIFY2(boxes[0].text.contains(QStringLiteral("tsifrolov-net")) && boxes[0].text.contains(QStringLiteral("рядом с программой")),
+    QVERIFY2(boxes[0].text.contains(QStringLiteral("tsifrolov-net"))
+                 && boxes[0].text.contains(QStringLiteral("рядом с программой")),
              qPrintable(boxes[0].text));
     QCOMPARE(form.Session().GameUnderWay(), underWay);
     QCOMPARE(form.Session().CurrentPhase(), phase);

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 // Fontconfig keeps its font list for the life of the process.
 extern "C" const char* __lsan_default_suppressions()

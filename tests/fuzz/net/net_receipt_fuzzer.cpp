@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     if (session.NetworkGameUnderWay() && (g.LenOfNum < 0 || g.LenOfNum > 15))
-        std::abort();  // only a length of 1 to 8 is ever taken from the peer
+        std::abort();   // only a length of 1 to 8 is ever taken from the peer
     return 0;
 }
