@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/udp_discovery.h"
-#include "support/app_identity.h"
-#include "support/end_signals.h"
-#include "support/layout_font.h"
+#include "base/app_identity.h"
+#include "app/end_signals.h"
 #include "ui/after_first_paint.h"
+#include "ui/layout_font.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The window while the event loop runs, for an end that leaves no other way in.
 FormMain* running = nullptr;
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,9 +41,8 @@ int main(int argc, char* argv[])
     // Only the program itself announces on the network; tests hand the window a fake or
     // a loopback one.
     window.SetDiscovery(new UdpDiscovery(UdpDiscoveryConfig::ForThisBuild(), &window));
-    AfterFirstPaint(&window, [&app] {
-        InstallQtRussianTexts(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    });
+    AfterFirstPaint(&window,
+                    [&app] { InstallQtRussianTexts(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath)); });
     window.show();
     // Qt's X11 plugin ends the process with exit() when the display connection breaks.
     running = &window;

@@ -57,13 +57,13 @@ void Flood(quint16 port, const std::vector<QByteArray>& datagrams, int ms, std::
     close(fd);
 }
 
-struct Phase {
+struct FloodCost {
     double cpuMs;
     long read;
 };
 
 template <class Reading>
-Phase Measure(quint16 port, const std::vector<QByteArray>& datagrams, const Reading& readCount)
+FloodCost Measure(quint16 port, const std::vector<QByteArray>& datagrams, const Reading& readCount)
 {
     std::atomic<long> sent{0};
     const long before = readCount();
@@ -83,7 +83,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
-    const UdpDiscoveryConfig cfg = UdpDiscoveryConfig::Loopback(probe.localPort(), "TSIFROLOV-BENCH/" + QUuid::createUuid().toByteArray());
+    const UdpDiscoveryConfig cfg =
+        UdpDiscoveryConfig::Loopback(probe.localPort(), "TSIFROLOV-BENCH/" + QUuid::createUuid().toByteArray());
     probe.close();
     std::vector<QByteArray> datagrams;
     for (int i = 0; i < 4096; ++i)
@@ -93,10 +94,11 @@ int main(int argc, char* argv[])
 
     // The bare reader: every datagram and its sender, dropped.
     long bareRead = 0;
-    Phase bare{};
+    FloodCost bare{};
     {
         QUdpSocket s;
-        s.bind(QHostAddress(cfg.destinations.first()), cfg.port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+        s.bind(QHostAddress(cfg.destinations.first()), cfg.port,
+               QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
         char buf[AnnouncementCodec::MaxDatagram + 1];
         QObject::connect(&s, &QUdpSocket::readyRead, [&] {
             QHostAddress from;
@@ -113,7 +115,7 @@ int main(int argc, char* argv[])
     copy.form->SetDiscovery(discovery);
     copy.SetUp();
     QApplication::processEvents();
-    const Phase ours = Measure(cfg.port, datagrams, [&] { return long(discovery->DatagramsRead()); });
+    const FloodCost ours = Measure(cfg.port, datagrams, [&] { return long(discovery->DatagramsRead()); });
 
     const double perBare = bare.cpuMs * 1e3 / double(qMax(1L, bare.read));
     const double perOurs = ours.cpuMs * 1e3 / double(qMax(1L, ours.read));

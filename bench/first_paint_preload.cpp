@@ -37,15 +37,18 @@ protected:
             && static_cast<QWidget*>(watched)->isWindow()) {
             done = true;
             QPointer<QWidget> window = static_cast<QWidget*>(watched);
-            QMetaObject::invokeMethod(this, [window] {
-                timespec cpu{};
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-                std::printf("first_paint cpu_ms %.3f peak_kb %lld\n",
-                            double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, PeakKb());
-                std::fflush(stdout);
-                if (window)
-                    window->close();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [window] {
+                    timespec cpu{};
+                    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                    std::printf("first_paint cpu_ms %.3f peak_kb %lld\n",
+                                double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, PeakKb());
+                    std::fflush(stdout);
+                    if (window)
+                        window->close();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -60,6 +63,6 @@ void WatchFirstPaint()
     app->installEventFilter(new FirstPaintReport(app));
 }
 
-} // namespace
+}   // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(WatchFirstPaint)

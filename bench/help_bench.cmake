@@ -4,7 +4,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)   # the probe gives its window the key F1
 if(TARGET tsifrolov-help AND TARGET tsif_help)
     add_executable(help_probe help_probe.cpp)
-    target_link_libraries(help_probe PRIVATE tsif_support Qt6::Test)
+    target_link_libraries(help_probe PRIVATE tsif_help_view tsif_ui Qt6::Test)
     add_executable(help_bench help_bench.cpp)
     target_link_libraries(help_bench PRIVATE Qt6::Core)
     add_dependencies(help_bench help_probe tsifrolov-help tsif_help)
@@ -14,6 +14,6 @@ endif()
 # Hostile help pages against a plain one: GUI time and peak memory, each in a fresh process.
 if(TARGET tsifrolov-help)
     add_executable(help_pages_bench help_pages_bench.cpp)
-    target_link_libraries(help_pages_bench PRIVATE tsif_support)
+    target_link_libraries(help_pages_bench PRIVATE tsif_help_view)
     tsif_add_benchmark(help_pages_bench)
 endif()

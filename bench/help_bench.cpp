@@ -28,7 +28,7 @@ double RunOnce(const QString& probe, const QString& file)
     return out.mid(at + 3).trimmed().toDouble();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     const QString other = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString otherProbe = other + QStringLiteral("/help_probe");
     const QString otherHelp = other + QStringLiteral("/Tsifrolov.chm");
-    RunOnce(probe, help);  // warm the file cache
+    RunOnce(probe, help);   // warm the file cache
     RunOnce(probe, QStringLiteral("-"));
     if (!other.isEmpty())
         RunOnce(otherProbe, otherHelp);

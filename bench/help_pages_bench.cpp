@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The GUI time and peak memory of showing each page shape of tests/support/help_page_shapes.h
+// The GUI time and peak memory of showing each page shape of tests/help/help_page_shapes.h
 // in the help window's browser, the way the window shows a page (bounds first), each in a
 // fresh process, against a plain small page in the same run. The peak is the resident
 // memory's from the moment the page is made until it is shown.
 #include "bench/median.h"
-#include "support/help_window.h"
-#include "support/page_bounds.h"
-#include "tests/support/help_page_shapes.h"
+#include "help/help_window.h"
+#include "help/page_bounds.h"
+#include "tests/help/help_page_shapes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,8 @@
 
 namespace {
 
-const QString Plain = QStringLiteral("<html><body><h1>Правила</h1><p>Каждая сторона загадывает число.</p></body></html>");
+const QString Plain =
+    QStringLiteral("<html><body><h1>Правила</h1><p>Каждая сторона загадывает число.</p></body></html>");
 
 // Child: shows page number index (-1: the plain page) and prints "ms <time> kb <peak>".
 int ShowOne(int index)
@@ -36,8 +37,8 @@ int ShowOne(int index)
             if (type == QTextDocument::ImageResource)
                 return icon;
             if (type == QTextDocument::HtmlResource)
-                return PageOrRefusal(html.size() <= PageBounds::MaxChars * 4 ? std::optional<QString>(html) : std::nullopt,
-                                     url.path());
+                return PageOrRefusal(
+                    html.size() <= PageBounds::MaxChars * 4 ? std::optional<QString>(html) : std::nullopt, url.path());
             return QStringLiteral(" ");
         },
         nullptr);
@@ -81,7 +82,7 @@ Run RunOne(int index)
     return {words[1].toDouble(), words[3].toDouble() / 1024};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -96,7 +97,7 @@ int main(int argc, char* argv[])
     const QList<PageShape> shapes = HostilePageShapes();
     std::vector<std::vector<double>> times(shapes.size() + 1);
     std::vector<double> peak(shapes.size() + 1, 0);
-    RunOne(-1);  // warm the caches
+    RunOne(-1);   // warm the caches
     for (int r = 0; r < runs; ++r)
         for (int i = -1; i < int(shapes.size()); ++i) {
             const Run run = RunOne(i);
@@ -105,7 +106,8 @@ int main(int argc, char* argv[])
         }
     const double plain = Median(times[0]);
     std::printf("help pages: GUI time to show, as a multiple of a plain small page (%.2f ms, %.0f MB peak); "
-                "target: each under 200 ms and 100 MB\n", plain, peak[0]);
+                "target: each under 200 ms and 100 MB\n",
+                plain, peak[0]);
     for (int i = 0; i < int(shapes.size()); ++i) {
         const double ms = Median(times[i + 1]);
         std::printf("  %-40s %-7s %8.2f ms  ratio %7.2f  peak %5.0f MB (+%.0f)\n", shapes[i].name,

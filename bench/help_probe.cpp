@@ -3,9 +3,9 @@
 // F1, times from the key F1 (given to the window as the platform gives it a key) until the
 // help window's first paint is on the screen (FILE.chm), or the same window made empty,
 // without a file (-). Prints "ms <time>".
-#include "support/help_launcher.h"
-#include "support/help_window.h"
-#include "support/shell.h"
+#include "help/help_launcher.h"
+#include "help/help_window.h"
+#include "ui/desktop_shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +24,15 @@ namespace {
 // that paint has been flushed to the screen.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* owner) : owner(owner) {}
+    explicit PaintWatch(QWidget* watched) : owner(watched) {}
     bool flushed = false;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (!seen && e->type() == QEvent::Paint && o->isWidgetType() && o != owner
             && static_cast<QWidget*>(o)->isWindow()) {
             seen = true;
-            QMetaObject::invokeMethod(this, [this] { flushed = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { flushed = true; }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -41,7 +42,7 @@ private:
     bool seen = false;
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

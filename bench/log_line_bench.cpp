@@ -25,7 +25,8 @@ int main(int argc, char* argv[])
             runs[onTop].push_back(MeasureLogLines(onTop, lines, ks));
             const LogLineCosts& c = runs[onTop].back();
             if (!c.error.isEmpty() || c.text != c.expected) {
-                std::fprintf(stderr, "%s\n", c.error.isEmpty() ? "the log does not hold the lines received" : qPrintable(c.error));
+                std::fprintf(stderr, "%s\n",
+                             c.error.isEmpty() ? "the log does not hold the lines received" : qPrintable(c.error));
                 return 1;
             }
         }
@@ -39,7 +40,8 @@ int main(int argc, char* argv[])
             std::sort(v.begin(), v.end());
             return v[v.size() / 2];
         };
-        std::printf("move log over the wire, latest %s: k-th line, CPU until painted", onTop ? "on top   " : "at bottom");
+        std::printf("move log over the wire, latest %s: k-th line, CPU until painted",
+                    onTop ? "on top   " : "at bottom");
         std::vector<double> cost;
         for (size_t i = 0; i < ks.size(); ++i) {
             cost.push_back(median([i](const LogLineCosts& c) { return c.cpuNs[i]; }));

@@ -21,7 +21,8 @@ namespace {
 
 void Print(const char* who, const TreeGames& g)
 {
-    std::printf("    %-7s mean %.4f max %2d slowest move %6.2f ms |", who, g.Mean(), g.maxGuesses, g.slowestMoveNs / 1e6);
+    std::printf("    %-7s mean %.4f max %2d slowest move %6.2f ms |", who, g.Mean(), g.maxGuesses,
+                g.slowestMoveNs / 1e6);
     for (auto it = g.byGuesses.cbegin(); it != g.byGuesses.cend(); ++it)
         std::printf(" %d:%d", it.key(), it.value());
     std::printf("\n");
@@ -54,7 +55,7 @@ const char* RankName(MasterOpponent::Rank r)
     return "";
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,8 +65,8 @@ int main(int argc, char** argv)
 
     std::printf("master_opponent_bench: the master computer beside the strong one, guesses to find a number\n");
     std::printf("  every 4-digit number, by how the master ranks a guess (opening 0123):\n");
-    for (const auto r : {MasterOpponent::Rank::Switching, MasterOpponent::Rank::LargestGroup,
-                         MasterOpponent::Rank::CostAlone}) {
+    for (const auto r :
+         {MasterOpponent::Rank::Switching, MasterOpponent::Rank::LargestGroup, MasterOpponent::Rank::CostAlone}) {
         MasterOpponent master;
         master.SetRank(r);
         const TreeGames g = Games(master, 4, EveryNumber(4));
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
     qint64 slowest = 0;
     for (int n = 1; n <= 8; ++n) {
         const QStringList numbers = n <= 4 ? EveryNumber(n) : Sample(n, samples[n]);
-        std::printf("  N=%d, %s%lld numbers:\n", n, n <= 4 ? "every one of " : "a sample of ", (long long)numbers.size());
+        std::printf("  N=%d, %s%lld numbers:\n", n, n <= 4 ? "every one of " : "a sample of ",
+                    (long long)numbers.size());
         const TreeGames strong = Games(StrongOpponent(), n, numbers);
         const TreeGames master = Games(MasterOpponent(), n, numbers);
         Print("strong", strong);

@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     WindowCopy client(false, port);
     server.Connect();
     client.Connect();
-    if (!WaitFor([&] { return client.Game().GameState == 2 && server.Game().GameState == 2; })) {
+    if (!WaitFor([&] { return client.Session().NetworkGameUnderWay() && server.Session().NetworkGameUnderWay(); })) {
         std::fprintf(stderr, "the copies did not connect\n");
         return 1;
     }
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
     typing.setTimerType(Qt::PreciseTimer);
     QObject::connect(&typing, &QTimer::timeout, [&] {
         for (WindowCopy* c : {&server, &client})
-            c->Chat()->SetText(texts[changes % 2]);  // a change as a paste makes it
+            c->Chat()->SetText(texts[changes % 2]);   // a change as a paste makes it
         ++changes;
     });
 
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const long kb = ResidentKb();
         if (!startKb)
-            startKb = kb;  // after the first second, once every buffer has its size
+            startKb = kb;   // after the first second, once every buffer has its size
         peakKb = qMax(peakKb, kb);
     });
 

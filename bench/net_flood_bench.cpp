@@ -89,9 +89,13 @@ int main(int argc, char* argv[])
 
     BarePair bare;
     int failures = 0;
-    struct Case { const char* name; QByteArray block; qint64 total; };
-    for (const Case& c : {Case{"40 000 guesses at once", guesses, guesses.size()},
-                          Case{"256 MB of junk", junk, junkTotal}}) {
+    struct Case {
+        const char* name;
+        QByteArray block;
+        qint64 total;
+    };
+    for (const Case& c :
+         {Case{"40 000 guesses at once", guesses, guesses.size()}, Case{"256 MB of junk", junk, junkTotal}}) {
         const double bareMs = bare.TimeMs(c.block, c.total);
         StallProbe probe;
         QElapsedTimer t;

@@ -85,7 +85,7 @@ struct Samples {
     std::vector<double> ours, bare;
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -117,22 +117,23 @@ int main(int argc, char* argv[])
         const QString shown = Shown(text);
         const QByteArray wire = WireCodec::Encode(u"TTT"_qs + text);
         // The bare box shows the end too, as the received box must.
-        const double b = WorstStallMs([&] {
-            bare.setPlainText(shown);
-            bare.moveCursor(QTextCursor::End);
-        }, [] { return true; });
+        const double b = WorstStallMs(
+            [&] {
+                bare.setPlainText(shown);
+                bare.moveCursor(QTextCursor::End);
+            },
+            [] { return true; });
         // Each piece sent on its own, the window turning until it has handled it.
         double o = 0;
         const qsizetype step = (wire.size() + pieces - 1) / pieces;
         for (int p = 0; p < pieces; ++p) {
             peer->write(wire.mid(p * step, step));
             peer->flush();
-            o = std::max(o, WorstStallMs([] {}, [&] {
-                return p + 1 < pieces || box->toPlainText() == shown;
-            }));
+            o = std::max(o, WorstStallMs([] {}, [&] { return p + 1 < pieces || box->toPlainText() == shown; }));
         }
         if (box->Text() != text || box->toPlainText() != shown || !box->textCursor().atEnd()) {
-            std::fprintf(stderr, "after %s: the received box does not hold the %s text sent (%lld pieces), caret at "
+            std::fprintf(stderr,
+                         "after %s: the received box does not hold the %s text sent (%lld pieces), caret at "
                          "the end: text %s, shown %lld of %lld characters, caret %s\n",
                          before < 0 ? "(empty)" : variants[0][before].name, variants[0][s].name, (long long)pieces,
                          box->Text() == text ? "right" : "wrong", (long long)box->toPlainText().size(),
@@ -179,13 +180,13 @@ int main(int argc, char* argv[])
         const double ow = *std::max_element(k.ours.begin(), k.ours.end());
         const double bw = *std::max_element(k.bare.begin(), k.bare.end());
         worstOurs = std::max(worstOurs, ow);
-        const QString name = QStringLiteral("%1 -> %2%3")
-                                 .arg(QLatin1String(from < 0 ? "(empty)" : variants[0][from].name),
-                                      QLatin1String(variants[0][to].name),
-                                      pieces > 1 ? QStringLiteral(", %1 pieces").arg(pieces) : QString());
+        const QString name =
+            QStringLiteral("%1 -> %2%3")
+                .arg(QLatin1String(from < 0 ? "(empty)" : variants[0][from].name), QLatin1String(variants[0][to].name),
+                     pieces > 1 ? QStringLiteral(", %1 pieces").arg(pieces) : QString());
         const bool over = ow > 50, worse = om > bm;
-        std::printf("  %-52s %7.2f ms, worst %7.2f | bare %7.2f ms, worst %7.2f | ratio %5.2f%s%s\n",
-                    qPrintable(name), om, ow, bm, bw, bm > 0 ? om / bm : 0.0, over ? "  OVER 50 ms" : "",
+        std::printf("  %-52s %7.2f ms, worst %7.2f | bare %7.2f ms, worst %7.2f | ratio %5.2f%s%s\n", qPrintable(name),
+                    om, ow, bm, bw, bm > 0 ? om / bm : 0.0, over ? "  OVER 50 ms" : "",
                     worse ? "  (slower than bare)" : "");
         if (over)
             failed = 2;

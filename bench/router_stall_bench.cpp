@@ -51,7 +51,7 @@ std::pair<qint64, qint64> Host(WindowCopy& copy, bool routerOn, qint64 forMs)
     return got;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 // doing the same count of scorings in the same run.
 
 #include "rules/game_session.h"
-#include "tests/rules/fake_game_window.h"
+#include "tests/rules/session_view.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ QString fourDigits(int v)
 struct RulesRun {
     qint64 nsecs = 0;
     long long exchanges = 0;
-    std::array<int, 12> gamesByLength{};  // index: the computer's guesses in that game
+    std::array<int, 12> gamesByLength{};   // index: the computer's guesses in that game
     int maxGuesses = 0;
     int wrongLength = 0;
 };
@@ -37,12 +37,12 @@ RulesRun playEveryNumber(const QStringList& numbers)
     RulesRun run;
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     window.SortLatestOnTop = false;
     QElapsedTimer timer;
     timer.start();
     for (const QString& own : numbers) {
-        game.GameState = 1;
+        session.NewBoard(Opponent::Computer);
         game.LenOfNum = 4;
         game.MovesMe = game.MovesAdver = 0;
         window.TextFromMe.clear();
@@ -53,7 +53,7 @@ RulesRun playEveryNumber(const QStringList& numbers)
         QString miss = game.NumAdver;
         for (QChar& c : miss)
             c = QChar(u'0' + (c.digitValue() + 1) % 10);
-        while (game.GameState != 0 && game.MovesAdver <= 11) {
+        while (session.GameUnderWay() && game.MovesAdver <= 11) {
             window.TextSetNum = miss;
             window.PressCommandSet();
             run.wrongLength += game.MoveAdver.size() != 4;
@@ -98,7 +98,7 @@ qint64 baseline(const QStringList& numbers, long long scorings, long long& check
     return timer.nsecsElapsed();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -85,7 +85,8 @@ void Report(const char* what, const char* game, const Series& g, const Series& b
 {
     const double gm = Median(g.ms), bm = Median(bare.ms), gc = Median(g.cpuMs), bc = Median(bare.cpuMs);
     std::printf("%s to the first painted window: %s %.1f ms, bare window %.1f ms, ratio %.3f (target <= 1.05); "
-                "CPU %.1f ms against %.1f ms, ratio %.3f\n", what, game, gm, bm, gm / bm, gc, bc, gc / bc);
+                "CPU %.1f ms against %.1f ms, ratio %.3f\n",
+                what, game, gm, bm, gm / bm, gc, bc, gc / bc);
 }
 
 QStringList Shipped(const QString& dir)
@@ -97,7 +98,7 @@ QStringList Shipped(const QString& dir)
     return files;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

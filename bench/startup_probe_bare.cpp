@@ -2,7 +2,7 @@
 // The baseline of the start-up benchmark: a bare Qt main window of the game window's size,
 // with the same three menus, their items and shortcuts, and the two labels of its status
 // line, ending at its first paint as the game does.
-#include "support/twips.h"
+#include "ui/twips.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -23,7 +23,7 @@ void AddChoice(QMenu* menu, const QStringList& items)
     group->actions().constFirst()->setChecked(true);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -32,7 +32,8 @@ int main(int argc, char* argv[])
     QMenu* game = window.menuBar()->addMenu(QStringLiteral("Игра"));
     game->addAction(QStringLiteral("Игра с компьютером"))->setShortcut(Qt::Key_F2);
     game->addAction(QStringLiteral("Игра по сети"))->setShortcut(Qt::Key_F3);
-    AddChoice(game->addMenu(QStringLiteral("Соперник")), {QStringLiteral("Обычный"), QStringLiteral("Сильный"), QStringLiteral("Мастер")});
+    AddChoice(game->addMenu(QStringLiteral("Соперник")),
+              {QStringLiteral("Обычный"), QStringLiteral("Сильный"), QStringLiteral("Мастер")});
     game->addAction(QStringLiteral("Статистика..."));
     game->addSeparator();
     game->addAction(QStringLiteral("Выход"));
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
     AddChoice(view->addMenu(QStringLiteral("Расположение ходов")),
               {QStringLiteral("Последний вверху"), QStringLiteral("Последний внизу")});
     view->addSeparator();
-    const QStringList colours = {QStringLiteral("Черный"), QStringLiteral("Синий"), QStringLiteral("Зеленый"),
+    const QStringList colours = {QStringLiteral("Черный"),  QStringLiteral("Синий"),      QStringLiteral("Зеленый"),
                                  QStringLiteral("Красный"), QStringLiteral("Коричневый"), QStringLiteral("Фиолетовый")};
     AddChoice(view->addMenu(QStringLiteral("Цвет Ваш")), colours);
     AddChoice(view->addMenu(QStringLiteral("Цвет соперника")), colours);

@@ -145,7 +145,7 @@ qint64 BareScan(int length, long long& checksum)
     return t.nsecsElapsed();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -202,8 +202,8 @@ int main(int argc, char** argv)
 
     std::printf("  whole games on the user's path (GameSession), random numbers from a fixed seed%s:\n",
                 full ? " (--full)" : "");
-    const int samples[] = {0, 10, 100, 1000, full ? 5000 : 1000, full ? 2000 : 600, full ? 1000 : 300,
-                           full ? 800 : 200, full ? 500 : 150};
+    const int samples[] = {
+        0, 10, 100, 1000, full ? 5000 : 1000, full ? 2000 : 600, full ? 1000 : 300, full ? 800 : 200, full ? 500 : 150};
     long long checksum = 0;
     for (int n = 1; n <= 8; ++n) {
         PathRun run = PlayOnUsersPath(n, samples[n], unsigned(26 + n));
@@ -221,6 +221,7 @@ int main(int argc, char** argv)
     }
     std::printf("  (checksum %lld)\n", checksum % 1000);
     if (!ok)
-        std::printf("  FAILED: an inconsistent guess, a 4-digit mean above 6.0 or a maximum above 10, or a move over 50 ms\n");
+        std::printf(
+            "  FAILED: an inconsistent guess, a 4-digit mean above 6.0 or a maximum above 10, or a move over 50 ms\n");
     return ok ? 0 : 1;
 }

@@ -1,10 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Warnings and the source character set for every target of the project.
+# Warnings and the source character set for every target of the project. The test command
+# builds with TSIF_WERROR, so that a warning stops it.
+option(TSIF_WERROR "Treat compiler warnings as errors" OFF)
 if(MSVC)
     # The sources are UTF-8 without a byte-order mark; the Russian texts need /utf-8.
     add_compile_options(/W4 /permissive- /utf-8)
+    if(TSIF_WERROR)
+        add_compile_options(/WX)
+    endif()
 else()
-    add_compile_options(-Wall -Wextra -Wpedantic)
+    add_compile_options(-Wall -Wextra -Wpedantic -Wshadow)
+    if(TSIF_WERROR)
+        add_compile_options(-Werror)
+    endif()
 endif()
 
 # The distribution's hardening for every build but the sanitizer one, which brings its

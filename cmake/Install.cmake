@@ -51,7 +51,7 @@ endif()
 cmake_path(ABSOLUTE_PATH TSIF_INSTALL_PRIVATEDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE _tsif_exe_dir)
 cmake_path(ABSOLUTE_PATH TSIF_INSTALL_DATADIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE _tsif_marker_dir)
 file(RELATIVE_PATH _tsif_marker ${_tsif_exe_dir} ${_tsif_marker_dir}/installed)
-target_compile_definitions(tsif_support PRIVATE TSIF_INSTALL_MARKER="${_tsif_marker}")
+target_compile_definitions(tsif_base PRIVATE TSIF_INSTALL_MARKER="${_tsif_marker}")
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/installed DESTINATION ${TSIF_INSTALL_DATADIR})
 
 # The desktop entry and the metainfo carry the application's id as their names. The web

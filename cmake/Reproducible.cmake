@@ -25,6 +25,10 @@ if(NOT TSIF_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     message(FATAL_ERROR "No build time: SOURCE_DATE_EPOCH is \"${TSIF_SOURCE_DATE_EPOCH}\"")
 endif()
 message(STATUS "Build time (SOURCE_DATE_EPOCH): ${TSIF_SOURCE_DATE_EPOCH}")
+# Rewritten only when the time changes: whatever carries the time depends on it, so a build
+# after a new commit stamps the new time instead of keeping files with the old one.
+set(TSIF_SOURCE_DATE_EPOCH_FILE ${CMAKE_BINARY_DIR}/source_date_epoch.txt)
+file(CONFIGURE OUTPUT ${TSIF_SOURCE_DATE_EPOCH_FILE} CONTENT "${TSIF_SOURCE_DATE_EPOCH}\n")
 
 # The build's folder stays out of the binaries (debug information, and with it the build
 # id, file names in macros), whatever its name: dpkg-buildflags maps it only where the

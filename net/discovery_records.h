@@ -10,10 +10,10 @@
 
 // What a listening server tells the local network about itself.
 struct ServerAnnouncement {
-    QString host;           // this computer's name
-    quint16 port = 0;       // the TCP port it listens on
-    int digits = 0;         // the number length of the game it offers
-    QString version;        // the program's version, "1.4.11"
+    QString host;       // this computer's name
+    quint16 port = 0;   // the TCP port it listens on
+    int digits = 0;     // the number length of the game it offers
+    QString version;    // the program's version, "1.4.11"
     // Chosen at random by the mechanism for each time of listening: tells one server heard
     // over several interfaces or families from two computers of the same name and port.
     QByteArray id;
@@ -22,8 +22,8 @@ struct ServerAnnouncement {
 // A server seen on the local network. The address is where its announcement came from,
 // never a text taken from the announcement.
 struct FoundServer {
-    QString host;           // plain text, already cleaned and capped
-    QString address;        // as the system writes it: "192.0.2.7", "fe80::1%eth0"
+    QString host;      // plain text, already cleaned and capped
+    QString address;   // as the system writes it: "192.0.2.7", "fe80::1%eth0"
     quint16 port = 0;
     int digits = 0;
     QString version;

@@ -105,9 +105,13 @@ std::optional<AnnouncementCodec::Parsed> AnnouncementCodec::Decode(const QByteAr
         if (eq <= 0)
             return std::nullopt;
         const QByteArrayView key = line.first(eq), value = line.sliced(eq + 1);
-        std::optional<QByteArrayView>* slot = key == "host" ? &host : key == "family" ? &family : key == "port" ? &port
-                                            : key == "digits" ? &digits : key == "version" ? &version
-                                            : key == "id" ? &id : nullptr;
+        std::optional<QByteArrayView>* slot = key == "host"      ? &host
+                                              : key == "family"  ? &family
+                                              : key == "port"    ? &port
+                                              : key == "digits"  ? &digits
+                                              : key == "version" ? &version
+                                              : key == "id"      ? &id
+                                                                 : nullptr;
         if (!slot)
             continue;
         if (*slot)
@@ -173,9 +177,10 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
             entries.erase(it);
             return true;
         }
-        const bool toIPv4 = e.sender.protocol() == QAbstractSocket::IPv6Protocol
-                            && sender.protocol() == QAbstractSocket::IPv4Protocol;
-        const bool changed = toIPv4 || e.server.host != a.host || e.server.digits != a.digits || e.server.port != a.port;
+        const bool toIPv4 =
+            e.sender.protocol() == QAbstractSocket::IPv6Protocol && sender.protocol() == QAbstractSocket::IPv4Protocol;
+        const bool changed =
+            toIPv4 || e.server.host != a.host || e.server.digits != a.digits || e.server.port != a.port;
         if (toIPv4) {
             e.sender = sender;
             e.server.address = sender.toString();
@@ -190,9 +195,8 @@ bool DiscoveryTable::Offer(const QByteArray& tag, const QByteArray& datagram, co
     if (parsed->bye)
         return false;
     // A copy listening anew on the address and port of one that ended without a word.
-    const auto previous = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.sender == sender && e.server.port == a.port;
-    });
+    const auto previous = std::find_if(entries.begin(), entries.end(),
+                                       [&](const Entry& e) { return e.sender == sender && e.server.port == a.port; });
     if (previous != entries.end()) {
         *previous = {FoundServer{a.host, sender.toString(), a.port, a.digits, a.version}, sender, a.id, now};
         return true;

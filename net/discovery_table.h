@@ -23,7 +23,7 @@ namespace AnnouncementCodec {
 constexpr qsizetype MaxDatagram = 512;
 constexpr qsizetype MaxHostLength = 63;
 constexpr qsizetype MaxVersionLength = 15;
-constexpr qsizetype MaxIdLength = 16;       // hexadecimal digits
+constexpr qsizetype MaxIdLength = 16;   // hexadecimal digits
 
 struct Parsed {
     ServerAnnouncement announcement;
@@ -31,8 +31,8 @@ struct Parsed {
     bool bye = false;
 };
 
-QByteArray Encode(const QByteArray& tag, const ServerAnnouncement& a,
-                  QAbstractSocket::NetworkLayerProtocol family, bool bye);
+QByteArray Encode(const QByteArray& tag, const ServerAnnouncement& a, QAbstractSocket::NetworkLayerProtocol family,
+                  bool bye);
 // Anything malformed, too long, of another tag or with a value out of range gives nothing.
 std::optional<Parsed> Decode(const QByteArray& tag, const QByteArray& datagram);
 // A host name fit to show: control and format characters become "?", at most MaxHostLength.
@@ -65,13 +65,13 @@ public:
 private:
     struct Entry {
         FoundServer server;
-        QHostAddress sender;     // what server.address shows
+        QHostAddress sender;   // what server.address shows
         QByteArray id;
         qint64 lastSeen = 0;
     };
     qint64 lifetime;
     QList<Entry> entries;
     QByteArray ownId;
-    qint64 windowStart = 0;       // the second in which new entries are counted
+    qint64 windowStart = 0;   // the second in which new entries are counted
     int newInWindow = 0;
 };

@@ -27,10 +27,10 @@ public:
     void Retry();
 
 signals:
-    void CaptionChanged(const QString& caption);    // FrameChat
-    void OwnTextCleared();                           // TextMessageFromMe emptied by code
-    void PeerTextChanged(const QString& text);       // TextMessageFromAdver, caret at the end
-    void PeerTextCleared();                          // TextMessageFromAdver emptied by code
+    void CaptionChanged(const QString& caption);   // FrameChat
+    void OwnTextCleared();                         // TextMessageFromMe emptied by code
+    void PeerTextChanged(const QString& text);     // TextMessageFromAdver, caret at the end
+    void PeerTextCleared();                        // TextMessageFromAdver emptied by code
 
 private:
     void Send();
@@ -41,8 +41,8 @@ private:
     PeerLink& link;
     const NetTurns& turns;
     QTimer retry;
-    QString chatText;               // the own chat text as it goes on the wire
-    bool held = false;              // not sent yet: a peer of ours could read it as a move
-    QString sentChat;               // the last chat text sent, which the peer shows
-    QString sentChatBefore;         // the one before it, which the peer showed
+    QString chatText;         // the own chat text as it goes on the wire
+    bool held = false;        // not sent yet: a peer of ours could read it as a move
+    QString sentChat;         // the last chat text sent, which the peer shows
+    QString sentChatBefore;   // the one before it, which the peer showed
 };

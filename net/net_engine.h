@@ -23,8 +23,8 @@ struct UdpDiscoveryConfig {
     QStringList destinations;
     quint16 port = 18383;
     QByteArray tag = QByteArrayLiteral("TSIFROLOV/1");
-    int intervalMs = 1000;     // between two announcements
-    int lifetimeMs = 4000;     // a server not heard from for this long leaves the list
+    int intervalMs = 1000;   // between two announcements
+    int lifetimeMs = 4000;   // a server not heard from for this long leaves the list
 
     // 239.255.18.83 and ff02::1883 on UDP 18383; a build configured with a trial address
     // (loopback only, best 127.255.255.255) uses that one instead.
@@ -35,9 +35,16 @@ struct UdpDiscoveryConfig {
 // The socket's states as Winsock reports them: the game reads closed (0) and connected (7);
 // the others name the steps in between.
 enum SocketStateCode {
-    sckClosed = 0, sckOpen = 1, sckListening = 2, sckConnectionPending = 3,
-    sckResolvingHost = 4, sckHostResolved = 5, sckConnecting = 6,
-    sckConnected = 7, sckClosing = 8, sckError = 9
+    sckClosed = 0,
+    sckOpen = 1,
+    sckListening = 2,
+    sckConnectionPending = 3,
+    sckResolvingHost = 4,
+    sckHostResolved = 5,
+    sckConnecting = 6,
+    sckConnected = 7,
+    sckClosing = 8,
+    sckError = 9
 };
 
 // Why a connection attempt came to nothing.
@@ -47,13 +54,13 @@ enum class SocketConnectFailure { Refused, HostNotFound, Unreachable, NoAnswer }
 // back, so memory stays bounded whatever it sends.
 constexpr qint64 SocketReadBufferBytes = 256 * 1024;
 
-// What the TCP engine tells its owner; called on the GUI thread, as the signals were.
+// What the TCP engine tells its owner, always on the GUI thread.
 class SocketEvents {
 public:
     virtual void OnConnectionRequest(qint32 requestId) = 0;
     virtual void OnDataArrival(qint32 bytesTotal) = 0;
     virtual void OnClosed() = 0;
-    virtual void OnConnectFailed(int reason) = 0;     // a SocketConnectFailure
+    virtual void OnConnectFailed(int reason) = 0;   // a SocketConnectFailure
     virtual void OnListeningChanged(bool listening) = 0;
 
 protected:
@@ -68,8 +75,8 @@ public:
     virtual bool Listen(qint32 port, bool* denied) = 0;
     virtual void Connect(const QString& remoteHost, qint32 remotePort, int timeoutMs) = 0;
     virtual void Accept(qint32 requestId) = 0;
-    virtual void Write(const QByteArray& bytes) = 0;     // only while connected
-    virtual QByteArray Read(qint64 maxBytes) = 0;        // maxBytes < 0: everything
+    virtual void Write(const QByteArray& bytes) = 0;   // only while connected
+    virtual QByteArray Read(qint64 maxBytes) = 0;      // maxBytes < 0: everything
     virtual qint64 BytesAvailable() const = 0;
     virtual void Close() = 0;
 };
@@ -98,9 +105,9 @@ public:
 // Forwarding of the listening port by the home router (UPnP IGD, else NAT-PMP). The router is
 // asked off the GUI thread; the answer comes later through PortMapEvents.
 struct PortMapRequest {
-    quint16 port = 0;              // the listening TCP port, asked for outside as well
-    int leaseSeconds = 600;        // a lost program's mapping runs out by itself
-    int discoverMs = 1000;         // how long the local network is asked for a router
+    quint16 port = 0;         // the listening TCP port, asked for outside as well
+    int leaseSeconds = 600;   // a lost program's mapping runs out by itself
+    int discoverMs = 1000;    // how long the local network is asked for a router
     // Tests only: the router's description address, asked alone (no discovery, no NAT-PMP);
     // empty for discovery.
     QString rootDescUrl;
@@ -119,7 +126,7 @@ struct PortMapResult {
     QString method;           // "UPnP" or "NAT-PMP"
     QString outsideAddress;   // the router's outside IPv4 address, where it gave one
     quint16 outsidePort = 0;
-    QString reason;           // the router's own words or our reading of its answer, plain text
+    QString reason;   // the router's own words or our reading of its answer, plain text
 };
 
 class PortMapEvents {
@@ -163,7 +170,7 @@ constexpr int NetEngineInterface = 2;
 #define TSIF_NET_STR2(x) #x
 #define TSIF_NET_STR(x) TSIF_NET_STR2(x)
 // "1.4.11", from the definitions of tsif_version.
-#define TSIF_NET_PROGRAM_VERSION \
+#define TSIF_NET_PROGRAM_VERSION                                                                                       \
     TSIF_NET_STR(TSIF_VERSION_MAJOR) "." TSIF_NET_STR(TSIF_VERSION_MINOR) "." TSIF_NET_STR(TSIF_VERSION_REVISION)
 
 // The module's one exported function. It answers only a caller of its own interface and

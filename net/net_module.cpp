@@ -13,7 +13,7 @@ const char* const kProgramVersion = TSIF_NET_PROGRAM_VERSION;
 struct State {
     const NetEngine* engine = nullptr;
     bool tried = false;
-    QString problem;     // why there is no engine
+    QString problem;               // why there is no engine
     QLibrary* library = nullptr;   // never unloaded: objects of the module live until the end
 };
 
@@ -41,8 +41,10 @@ void Load(State& s)
     const auto entry = reinterpret_cast<NetEngineEntry>(library->resolve(TSIF_NET_ENTRY));
     s.engine = entry ? entry(NetEngineInterface, kProgramVersion) : nullptr;
     if (!s.engine) {
-        s.problem = entry ? QStringLiteral("файл от другой версии программы, нужна версия %1").arg(QLatin1String(kProgramVersion))
-                          : QStringLiteral("в файле нет функции " TSIF_NET_ENTRY);
+        s.problem =
+            entry
+                ? QStringLiteral("файл от другой версии программы, нужна версия %1").arg(QLatin1String(kProgramVersion))
+                : QStringLiteral("в файле нет функции " TSIF_NET_ENTRY);
         library->unload();
         delete library;
         return;

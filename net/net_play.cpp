@@ -3,11 +3,19 @@
 
 #include "rules/game_session.h"
 
-NetPlay::NetPlay(GameSession& gameSession, PeerLink& peer, NetWindow& window, QObject* parent)
+#include <utility>
+
+NetPlay::NetPlay(GameSession& gameSession, PeerLink& peer, NetSetUp::GiveUpQuestion askGiveUp, QObject* parent)
     : QObject(parent), session(gameSession), link(peer), turns(session, link), chat(session, link, turns),
-      setUp(session, link, turns, chat, window)
+      setUp(session, link, turns, chat, std::move(askGiveUp))
 {
     session.SetNetworkOpponent(&opponent);
+    connect(&session, &GameSession::PhaseChanged, this, [this](Phase phase) {
+        if (phase == Phase::Playing && session.NetworkGameUnderWay())
+            GameNewStarted();
+    });
+    // A game given up ends its connection at once, whatever waits to be sent.
+    connect(&session, &GameSession::GivenUp, &link, &PeerLink::Close);
     link.SetExpect([this] { return turns.Expect(); });
     connect(&link, &PeerLink::LengthArrived, &setUp, &NetSetUp::TakeLength);
     connect(&link, &PeerLink::NumberArrived, &turns, &NetTurns::TakeNumber);

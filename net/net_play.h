@@ -11,7 +11,6 @@
 #include <QObject>
 
 class GameSession;
-class NetWindow;
 
 // Network play put together: the connection, the peer as the game's opponent, who may move,
 // the chat and the set-up, wired to one game session. The window shows what they say and
@@ -20,8 +19,8 @@ class NetPlay : public QObject {
     Q_OBJECT
 public:
     // The link is made by the caller (a test may make one with a fake socket's send) and
-    // must outlive this.
-    NetPlay(GameSession& session, PeerLink& link, NetWindow& window, QObject* parent = nullptr);
+    // must outlive this. The question comes before a game under way is given up.
+    NetPlay(GameSession& session, PeerLink& link, NetSetUp::GiveUpQuestion askGiveUp, QObject* parent = nullptr);
     ~NetPlay() override;
 
     PeerLink& Link() { return link; }
@@ -29,14 +28,14 @@ public:
     NetChat& Chat() { return chat; }
     NetSetUp& SetUp() { return setUp; }
 
+private:
     // "Начать игру" in a network game, once the own number is hidden and sent: it settles who
     // may move now, and a held chat text may be safe.
     void GameNewStarted();
 
-private:
     GameSession& session;
     PeerLink& link;
-    NetworkOpponent opponent{link};
+    NetworkOpponent opponent{link, session};
     NetTurns turns;
     NetChat chat;
     NetSetUp setUp;

@@ -7,18 +7,21 @@
 #include "net/peer_link.h"
 #include "net/whole_number.h"
 #include "rules/game_session.h"
-#include "support/app_identity.h"
+
+#include <utility>
 
 namespace {
-constexpr int kNetWidthTwips = 9660;
-
-bool ValidLength(qint64 n) { return n >= 1 && n <= 8; }
+bool ValidLength(qint64 n)
+{
+    return n >= 1 && n <= 8;
+}
 }
 
 NetSetUp::NetSetUp(GameSession& gameSession, PeerLink& peer, NetTurns& gameTurns, NetChat& netChat,
-                   NetWindow& window, QObject* parent)
-    : QObject(parent), session(gameSession), link(peer), turns(gameTurns), chat(netChat), nw(window)
+                   GiveUpQuestion question, QObject* parent)
+    : QObject(parent), session(gameSession), link(peer), turns(gameTurns), chat(netChat), askGiveUp(std::move(question))
 {
+    connect(&session, &GameSession::PhaseChanged, this, &NetSetUp::PhaseChanged);
     Winsock& sock = link.Socket();
     connect(&sock, &Winsock::ConnectionRequest, this, &NetSetUp::ConnectionRequest);
     connect(&sock, &Winsock::Closed, this, [this] {
@@ -37,7 +40,13 @@ bool NetSetUp::Server() const
     return !session.IsClient();
 }
 
-void NetSetUp::MnuGameNewNetClick()
+bool NetSetUp::Waiting() const
+{
+    const Phase phase = session.CurrentPhase();
+    return phase == Phase::Connecting || phase == Phase::Idle;
+}
+
+void NetSetUp::OpenNetworkGame()
 {
     // The network module loads here, at the first use of network play; without it the
     // computer game goes on untouched.
@@ -45,40 +54,35 @@ void NetSetUp::MnuGameNewNetClick()
         session.ShowMessage(Winsock::UnavailableText());
         return;
     }
-    if (session.Data().GameState != 0 && !nw.FrameVisible(NetFrame::NetParam)
-        && !nw.FrameVisible(NetFrame::GameNew) && !nw.ConfirmEndGame())
-        return;
+    if (session.GameUnderWay() && session.CurrentPhase() != Phase::NetSetUp && !session.EnteringOwnNumber()) {
+        if (!askGiveUp || !askGiveUp())
+            return;
+        session.GiveUp();
+    }
     OpenSetUp();
 }
 
 void NetSetUp::OpenSetUp()
 {
-    emit WindowFitted(kNetWidthTwips, AppTitle());
     session.SetStatus(QStringLiteral("Настройка игры по сети"));
     session.SetMoveCounter(QString());
     session.ResetMoves();
-    for (NetFrame frame : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
-        emit FrameHidden(frame);
     chat.Clear();
     awaitingPeer = false;
-    emit SetUpOpened(link.Socket().LocalIP());
+    emit OwnAddressShown(link.Socket().LocalIP());
+    session.SetPhase(Phase::NetSetUp);
     emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
 }
 
-void NetSetUp::OptionServerClick(int)
-{
-    emit RoleFieldsShown(Server());
-}
-
-void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
+void NetSetUp::Connect(const QString& lenOfNumText, const QString& host, qint32 announcedPort)
 {
     GameData& g = session.Data();
     Winsock& sock = link.Socket();
     if (Server()) {
         g.LenOfNum = ReadWholeNumber(lenOfNumText);
         if (!ValidLength(g.LenOfNum)) {
-            session.ShowMessage(QStringLiteral(
-                "Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
+            session.ShowMessage(
+                QStringLiteral("Количество знаков в загадываемом числе должно быть в диапазоне от 1 до 8!"));
             emit BoxRefused(SetUpBox::Length);
             return;
         }
@@ -88,7 +92,8 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
             // The box's advice cannot help where the port itself is barred; say what can.
             if (sock.ListenDenied())
                 session.SetStatus(QStringLiteral("Порт %1 требует особых прав: задайте в настройках обеих копий "
-                                                 "один и тот же свободный порт выше 1024").arg(g.LocalPortNum));
+                                                 "один и тот же свободный порт выше 1024")
+                                      .arg(g.LocalPortNum));
             session.ShowMessage(QStringLiteral("Установите Ваш компьютер клиентом и повторите соединение!"));
             sock.SetLocalPort(1);
             return;
@@ -105,7 +110,7 @@ void NetSetUp::CommandConnectionClick(const QString& lenOfNumText, const QString
     }
     session.SetStatus(QStringLiteral("Попытка установить соединение..."));
     awaitingPeer = Server();
-    emit FrameHidden(NetFrame::NetParam);
+    session.SetPhase(Phase::Connecting);
 }
 
 void NetSetUp::ConnectionRequest(qint32 requestId)
@@ -126,15 +131,12 @@ void NetSetUp::ConnectionRequest(qint32 requestId)
 
 void NetSetUp::PrepareNetGame()
 {
-    const qint16 n = session.Data().LenOfNum;
     session.SetStatus(QStringLiteral("Соединение установлено"));
+    session.NewBoard(Opponent::NetworkPeer);
+    turns.NewGame();
     // An announcement in the middle of a game finds the game frames shown; the number entry
     // takes their place, as at the set-up.
-    emit NumberEntryOpened(n, QStringLiteral("Игра по сети "), QStringLiteral("Загадайте любое число"),
-                           QStringLiteral("(из ") + QString::number(n) + QStringLiteral(" знаков)"));
-    session.NewBoard(2);
-    turns.NewGame();
-    emit NumberAwaited(QStringLiteral("Вы разгадываете "), QStringLiteral("Соперник разгадывает "));
+    session.SetPhase(Phase::NetNumber);
 }
 
 void NetSetUp::TakeLength(const QString& text)
@@ -150,8 +152,12 @@ void NetSetUp::TakeLength(const QString& text)
     PrepareNetGame();
 }
 
-void NetSetUp::ComputerGameStarting()
+void NetSetUp::PhaseChanged()
 {
+    // A computer game ends network play: the connection closes, and nothing received
+    // afterwards reaches the computer game.
+    if (session.CurrentPhase() != Phase::ComputerNumber)
+        return;
     awaitingPeer = false;
     if (link.Socket().State() != Winsock::sckClosed)
         link.Drop();
@@ -161,9 +167,8 @@ void NetSetUp::ConnectFailed(Winsock::ConnectFailure reason)
 {
     // Only while the window still waits for this attempt; a user who has moved on in the
     // meantime is not pulled back.
-    for (NetFrame frame : {NetFrame::NetParam, NetFrame::GameNew, NetFrame::Me, NetFrame::Adver})
-        if (nw.FrameVisible(frame))
-            return;
+    if (!Waiting())
+        return;
     OpenSetUp();
     session.SetStatus(NetTexts::ConnectFailure(reason));
 }
@@ -196,11 +201,8 @@ void NetSetUp::RouterAnswered(const PortMapResult& result)
         opened = result;
     emit OutsideAddressesShown(OutsideAddresses(), UnusualPort());
     // Said while the window shows the wait; a game begun meanwhile keeps its own status.
-    if (!awaitingPeer)
+    if (!awaitingPeer || !Waiting())
         return;
-    for (NetFrame frame : {NetFrame::NetParam, NetFrame::GameNew, NetFrame::Me, NetFrame::Adver})
-        if (nw.FrameVisible(frame))
-            return;
     session.SetStatus(NetTexts::RouterAnswer(result, router.Template().port));
 }
 

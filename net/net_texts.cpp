@@ -8,12 +8,9 @@ QString NetTexts::ConnectFailure(Winsock::ConnectFailure reason)
     switch (reason) {
     case Winsock::ConnectFailure::Refused:
         return QStringLiteral("Нет соединения: компьютер соперника отказал в соединении");
-    case Winsock::ConnectFailure::HostNotFound:
-        return QStringLiteral("Нет соединения: компьютер соперника не найден");
-    case Winsock::ConnectFailure::Unreachable:
-        return QStringLiteral("Нет соединения: компьютер соперника недоступен");
-    case Winsock::ConnectFailure::NoAnswer:
-        break;
+    case Winsock::ConnectFailure::HostNotFound: return QStringLiteral("Нет соединения: компьютер соперника не найден");
+    case Winsock::ConnectFailure::Unreachable: return QStringLiteral("Нет соединения: компьютер соперника недоступен");
+    case Winsock::ConnectFailure::NoAnswer: break;
     }
     return QStringLiteral("Нет соединения: компьютер соперника не отвечает");
 }
@@ -59,15 +56,15 @@ QString NetTexts::RouterAnswer(const PortMapResult& result, quint16 listeningPor
             return QStringLiteral("Роутер не открыл порт %1").arg(listeningPort);
         if (listeningPort < 1024)
             return QStringLiteral("Роутер не открыл порт %1 (%2): задайте обеим копиям порт выше 1024")
-                .arg(listeningPort).arg(result.reason);
+                .arg(listeningPort)
+                .arg(result.reason);
         return QStringLiteral("Роутер не открыл порт %1: %2").arg(listeningPort).arg(result.reason);
     case PortMapOutcome::SharedOutside:
         if (result.outsideAddress.isEmpty())
             return QStringLiteral("У роутера нет своего адреса в интернете: пусть сервером будет соперник");
         return QStringLiteral("Внешний адрес роутера %1 не виден из интернета: пусть сервером будет соперник")
             .arg(result.outsideAddress);
-    case PortMapOutcome::BadAnswer:
-        break;
+    case PortMapOutcome::BadAnswer: break;
     }
     return QStringLiteral("Роутер ответил непонятно (%1): порт не открыт").arg(result.reason);
 }

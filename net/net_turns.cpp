@@ -33,7 +33,7 @@ bool NetTurns::OwnNumberHidden() const
 
 bool NetTurns::PeerMayMove() const
 {
-    if (session.Data().GameState != 2 || heldGuess)
+    if (!session.NetworkGameUnderWay() || heldGuess)
         return false;
     if (Server())
         return OwnNumberHidden() && numAdverArrived && !awaitingNumAdver && !session.MyMove();
@@ -46,19 +46,27 @@ bool NetTurns::PeerMayMove() const
 WireExpect NetTurns::Expect() const
 {
     const GameData& g = session.Data();
-    return {g.LenOfNum, g.GameState == 2 && !numAdverArrived, PeerMayMove()};
+    return {g.LenOfNum, session.NetworkGameUnderWay() && !numAdverArrived, PeerMayMove()};
 }
 
 WireExpect NetTurns::PeerExpect() const
 {
     const GameData& g = session.Data();
-    return {g.LenOfNum, g.GameState == 2 && !OwnNumberHidden(), g.GameState == 2};
+    const bool underWay = session.NetworkGameUnderWay();
+    return {g.LenOfNum, underWay && !OwnNumberHidden(), underWay};
 }
 
 void NetTurns::GameNewStarted()
 {
-    if (session.Data().GameState != 2)
+    if (!session.NetworkGameUnderWay())
         return;
+    // The server moves first.
+    if (Server()) {
+        session.SetHint(QStringLiteral("Ваш ход"));
+    } else {
+        session.SetHint(QStringLiteral("Ход соперника"));
+        session.SetMyMove(false);
+    }
     // The peer has gone (or never came): its number and its moves can no longer arrive, so
     // waiting for them would wait for ever over the status that tells why.
     if (!link.Connected()) {
@@ -81,7 +89,7 @@ void NetTurns::GameNewStarted()
 void NetTurns::TakeNumber(const QString& number)
 {
     // Only a network game takes the peer's number (a game against the computer keeps its own).
-    if (session.Data().GameState != 2)
+    if (!session.NetworkGameUnderWay())
         return;
     session.Data().NumAdver = number;
     numAdverArrived = true;

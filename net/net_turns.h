@@ -20,8 +20,9 @@ public:
 
     // A new game: whatever the peer sent for the last one counts no more.
     void NewGame();
-    // "Начать игру" in a network game, once the own number is hidden and sent. Without a
-    // connection nobody can answer: no move is offered and the status says why.
+    // "Начать игру" in a network game, once the own number is hidden and sent: whose move
+    // it is now. Without a connection nobody can answer: no move is offered and the status
+    // says why.
     void GameNewStarted();
 
     bool PeerMayMove() const;
@@ -41,7 +42,7 @@ private:
 
     GameSession& session;
     PeerLink& link;
-    bool numAdverArrived = false;   // the peer's NUM of this game has arrived
-    bool awaitingNumAdver = false;  // the server's first move waits for that NUM
-    std::optional<QString> heldGuess;  // the peer's guess, before the numbers are there
+    bool numAdverArrived = false;       // the peer's NUM of this game has arrived
+    bool awaitingNumAdver = false;      // the server's first move waits for that NUM
+    std::optional<QString> heldGuess;   // the peer's guess, before the numbers are there
 };

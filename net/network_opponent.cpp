@@ -4,19 +4,19 @@
 #include "net/peer_link.h"
 #include "rules/game_session.h"
 
-void NetworkOpponent::OwnNumberHidden(GameSession& session, const QString& number)
+void NetworkOpponent::OwnNumberHidden(const QString& number, qint16)
 {
     if (!link.SendNumber(number))
         session.SetStatus(PeerLink::NotConnectedText());
 }
 
-void NetworkOpponent::GuessMade(GameSession& session, const QString& guess)
+void NetworkOpponent::GuessMade(const QString& guess)
 {
     if (!link.SendGuess(guess))
         session.SetStatus(PeerLink::NotConnectedText());
 }
 
-void NetworkOpponent::GuessLogged(GameSession& session)
+void NetworkOpponent::GuessLogged()
 {
     if (session.IsClient())
         session.EvaluateGameEnd(Opponent::NetworkPeer);

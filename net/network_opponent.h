@@ -3,18 +3,20 @@
 
 #include "rules/game_opponent.h"
 
+class GameSession;
 class PeerLink;
 
 // The peer as the turns see it: the own number and each guess go on the wire, and the client
 // judges the exchange after its own guess (the server judges it when the client's arrives).
 class NetworkOpponent : public GameOpponent {
 public:
-    explicit NetworkOpponent(PeerLink& peer) : link(peer) {}
+    NetworkOpponent(PeerLink& peer, GameSession& gameSession) : link(peer), session(gameSession) {}
 
-    void OwnNumberHidden(GameSession& session, const QString& number) override;
-    void GuessMade(GameSession& session, const QString& guess) override;
-    void GuessLogged(GameSession& session) override;
+    void OwnNumberHidden(const QString& number, qint16 length) override;
+    void GuessMade(const QString& guess) override;
+    void GuessLogged() override;
 
 private:
     PeerLink& link;
+    GameSession& session;
 };

@@ -15,7 +15,10 @@ const QString kNumberTag = QStringLiteral("NUM");
 const QString kGuessTag = QStringLiteral("NNN");
 const QString kChatTag = QStringLiteral("TTT");
 
-bool IsChat(const QString& message) { return message.startsWith(kChatTag); }
+bool IsChat(const QString& message)
+{
+    return message.startsWith(kChatTag);
+}
 }
 
 PeerLink::PeerLink(QObject* parent) : QObject(parent)
@@ -42,9 +45,18 @@ void PeerLink::SendLength(qint16 lenOfNum)
     Write(kLengthTag + QString::number(lenOfNum));
 }
 
-bool PeerLink::SendNumber(const QString& number) { return Send(kNumberTag + number); }
-bool PeerLink::SendGuess(const QString& guess) { return Send(kGuessTag + guess); }
-bool PeerLink::SendChat(const QString& wireText) { return Send(kChatTag + wireText); }
+bool PeerLink::SendNumber(const QString& number)
+{
+    return Send(kNumberTag + number);
+}
+bool PeerLink::SendGuess(const QString& guess)
+{
+    return Send(kGuessTag + guess);
+}
+bool PeerLink::SendChat(const QString& wireText)
+{
+    return Send(kChatTag + wireText);
+}
 
 void PeerLink::Accept(qint32 requestId)
 {

@@ -45,6 +45,8 @@ public:
     // What waits for its gap goes out (nothing follows it to merge with), then the
     // connection closes.
     void Drop();
+    // The connection closes at once; what waits for its gap is not sent.
+    void Close() { sock.Close(); }
 
     static QString NotConnectedText();
 
@@ -54,10 +56,10 @@ public:
     static constexpr int SliceMs = 8;
 
 signals:
-    void LengthArrived(const QString& text);     // CCC, the number as it came
-    void NumberArrived(const QString& number);   // NUM
-    void GuessArrived(const QString& guess);     // NNN
-    void ChatArrived(const QString& text, bool cut);  // TTT, the whole text shown
+    void LengthArrived(const QString& text);           // CCC, the number as it came
+    void NumberArrived(const QString& number);         // NUM
+    void GuessArrived(const QString& guess);           // NNN
+    void ChatArrived(const QString& text, bool cut);   // TTT, the whole text shown
     // A new connection, or none: nothing received or waiting before it counts.
     void Restarted();
 
@@ -79,12 +81,12 @@ private:
     Winsock sock{this};
     std::function<WireExpect()> expectNow;
     WireReceiver receiver;
-    bool receiptQueued = false;     // a slice of receipt is due from the event loop
-    bool draining = false;          // the receiver holds an arrival not yet fully handled
-    quint64 connection = 0;         // counts connections, so old receipt work is dropped
+    bool receiptQueued = false;   // a slice of receipt is due from the event loop
+    bool draining = false;        // the receiver holds an arrival not yet fully handled
+    quint64 connection = 0;       // counts connections, so old receipt work is dropped
 
-    QList<QString> outbox;          // messages waiting for their gap, in order
+    QList<QString> outbox;   // messages waiting for their gap, in order
     QTimer outTimer;
     QElapsedTimer lastSend;
-    bool lastSendChat = false;      // the last message sent was a chat text
+    bool lastSendChat = false;   // the last message sent was a chat text
 };

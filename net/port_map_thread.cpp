@@ -13,11 +13,14 @@ PortMapThread::PortMapThread(PortMapEvents& portEvents) : events(portEvents)
     thread->setObjectName(QStringLiteral("router"));
     worker = new RouterWorker(latest);
     worker->moveToThread(thread);
-    connect(worker, &RouterWorker::Answered, this, [this](quint64 wish, const PortMapResult& result) {
-        // An answer to a wish given up meanwhile says nothing of what holds now.
-        if (wish == latest->load())
-            events.OnPortMapResult(result);
-    }, Qt::QueuedConnection);
+    connect(
+        worker, &RouterWorker::Answered, this,
+        [this](quint64 wish, const PortMapResult& result) {
+            // An answer to a wish given up meanwhile says nothing of what holds now.
+            if (wish == latest->load())
+                events.OnPortMapResult(result);
+        },
+        Qt::QueuedConnection);
     thread->start();
 }
 
@@ -25,10 +28,13 @@ PortMapThread::~PortMapThread()
 {
     ++*latest;
     RouterWorker* w = worker;
-    QMetaObject::invokeMethod(w, [w] {
-        w->Close();
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w,
+        [w] {
+            w->Close();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
     if (thread->wait(CloseWaitMs)) {
         delete worker;
         delete thread;
@@ -56,12 +62,14 @@ void PortMapThread::Open(const PortMapRequest& request)
 {
     const quint64 wish = ++*latest;
     RouterWorker* w = worker;
-    QMetaObject::invokeMethod(w, [w, wish, request] { w->Open(wish, request); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w, [w, wish, request] { w->Open(wish, request); }, Qt::QueuedConnection);
 }
 
 void PortMapThread::Close()
 {
     ++*latest;
     RouterWorker* w = worker;
-    QMetaObject::invokeMethod(w, [w] { w->Close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w, [w] { w->Close(); }, Qt::QueuedConnection);
 }

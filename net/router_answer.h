@@ -10,11 +10,11 @@
 #include <QtGlobal>
 
 enum class OutsideAddressKind {
-    Invalid,   // not a plain dotted IPv4 address
-    Public,    // reachable from the internet
-    Private,   // 10/8, 172.16/12, 192.168/16: a second router stands in front
-    Shared,    // 100.64/10: the provider's shared address (carrier-grade NAT)
-    Reserved,  // 0/8, 127/8, 169.254/16, multicast and above: no address to give
+    Invalid,    // not a plain dotted IPv4 address
+    Public,     // reachable from the internet
+    Private,    // 10/8, 172.16/12, 192.168/16: a second router stands in front
+    Shared,     // 100.64/10: the provider's shared address (carrier-grade NAT)
+    Reserved,   // 0/8, 127/8, 169.254/16, multicast and above: no address to give
 };
 
 // A dotted IPv4 address as text, four decimal parts of 0..255 and nothing else; false for

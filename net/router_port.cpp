@@ -3,7 +3,8 @@
 
 #include "net/net_module.h"
 
-RouterPort::RouterPort(QObject* parent) : QObject(parent) {}
+RouterPort::RouterPort(QObject* parent) : QObject(parent)
+{}
 
 RouterPort::~RouterPort()
 {

@@ -179,9 +179,7 @@ PortMapResult RouterWorker::OpenUpnp(quint64 wish, bool* noIgd)
     switch (ipRc == UPNPCOMMAND_SUCCESS ? ClassifyOutsideAddress(outside) : OutsideAddressKind::Invalid) {
     case OutsideAddressKind::Public: break;
     case OutsideAddressKind::Private:
-    case OutsideAddressKind::Shared:
-        r.outcome = PortMapOutcome::SharedOutside;
-        return r;
+    case OutsideAddressKind::Shared: r.outcome = PortMapOutcome::SharedOutside; return r;
     case OutsideAddressKind::Invalid:
     case OutsideAddressKind::Reserved:
         r.outcome = PortMapOutcome::BadAnswer;
@@ -205,15 +203,16 @@ PortMapResult RouterWorker::OpenUpnp(quint64 wish, bool* noIgd)
     char desc[80] = {};
     char enabled[8] = {};
     char duration[16] = {};
-    const int getRc = UPNP_GetSpecificPortMappingEntry(control.constData(), service.constData(), port.constData(),
-                                                       kTcp, nullptr, client, inPort, desc, enabled, duration);
+    const int getRc = UPNP_GetSpecificPortMappingEntry(control.constData(), service.constData(), port.constData(), kTcp,
+                                                       nullptr, client, inPort, desc, enabled, duration);
     const QByteArray to(client, qstrnlen(client, sizeof client));
     if (getRc != UPNPCOMMAND_SUCCESS
         || !MappingIsOurs(to, QByteArray(inPort, qstrnlen(inPort, sizeof inPort)), own, req.port)) {
         // Not ours to delete: it may be another computer's.
         r.outcome = PortMapOutcome::BadAnswer;
-        r.reason = getRc == UPNPCOMMAND_SUCCESS ? QStringLiteral("порт ведёт на другой компьютер (%1)").arg(PlainReason(to, 40))
-                                                : QStringLiteral("роутер не показал запись");
+        r.reason = getRc == UPNPCOMMAND_SUCCESS
+                       ? QStringLiteral("порт ведёт на другой компьютер (%1)").arg(PlainReason(to, 40))
+                       : QStringLiteral("роутер не показал запись");
         return r;
     }
     via = Via::Upnp;
@@ -233,8 +232,8 @@ PortMapResult RouterWorker::OpenNatPmp(quint64 wish)
     PortMapResult r = Result(PortMapOutcome::NoRouter, "NAT-PMP");
     natpmpresp_t answer{};
     int rc = sendpublicaddressrequest(&n) < 0 ? NATPMP_ERR_SENDERR : AwaitNatPmp(n, answer, stale);
-    if (rc == NATPMP_TRYAGAIN || rc == NATPMP_ERR_SENDERR || rc == NATPMP_ERR_RECVFROM || rc == NATPMP_ERR_NOGATEWAYSUPPORT
-        || Stale(wish)) {
+    if (rc == NATPMP_TRYAGAIN || rc == NATPMP_ERR_SENDERR || rc == NATPMP_ERR_RECVFROM
+        || rc == NATPMP_ERR_NOGATEWAYSUPPORT || Stale(wish)) {
         closenatpmp(&n);
         return r;
     }
@@ -284,7 +283,8 @@ PortMapResult RouterWorker::OpenNatPmp(quint64 wish)
         AwaitNatPmp(n, answer, [] { return false; });
         closenatpmp(&n);
         r.outcome = PortMapOutcome::BadAnswer;
-        r.reason = fits ? QStringLiteral("роутер перезапустился посреди ответа") : QStringLiteral("ответ не на тот вопрос");
+        r.reason =
+            fits ? QStringLiteral("роутер перезапустился посреди ответа") : QStringLiteral("ответ не на тот вопрос");
         return r;
     }
     closenatpmp(&n);
@@ -347,7 +347,12 @@ PortMapResult RouterWorker::OpenUpnp(quint64, bool* noIgd)
     r.method = QStringLiteral("UPnP");
     return r;
 }
-PortMapResult RouterWorker::OpenNatPmp(quint64) { return {}; }
-void RouterWorker::Renew() {}
-void RouterWorker::Close() {}
+PortMapResult RouterWorker::OpenNatPmp(quint64)
+{
+    return {};
+}
+void RouterWorker::Renew()
+{}
+void RouterWorker::Close()
+{}
 #endif

@@ -9,7 +9,10 @@
 #include <functional>
 
 namespace {
-bool ValidPort(qint32 port) { return port >= 1 && port <= 65535; }
+bool ValidPort(qint32 port)
+{
+    return port >= 1 && port <= 65535;
+}
 
 // Ends a connection without losing what is still queued for the peer; the object goes away
 // once closed, or after a grace period if the peer does not take the data.
@@ -77,9 +80,8 @@ QHostAddress FirstAddress(const std::function<bool(const QHostAddress&)>& fits)
 
 QString TcpSocketEngine::FirstLocalIP()
 {
-    const QHostAddress ip = FirstAddress([](const QHostAddress& a) {
-        return a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback();
-    });
+    const QHostAddress ip = FirstAddress(
+        [](const QHostAddress& a) { return a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback(); });
     return ip.isNull() ? QStringLiteral("127.0.0.1") : ip.toString();
 }
 

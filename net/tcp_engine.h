@@ -43,10 +43,10 @@ private:
     SocketEvents& events;
     QTcpServer* server = nullptr;
     QPointer<QTcpSocket> socket;
-    bool connecting = false;       // an attempt of Connect, until it succeeds or fails
-    bool peerGone = false;         // the peer closed or the connection broke
-    bool failed = false;           // the last attempt failed
-    QHash<qint32, QTcpSocket*> pending;  // connection requests not yet accepted
+    bool connecting = false;              // an attempt of Connect, until it succeeds or fails
+    bool peerGone = false;                // the peer closed or the connection broke
+    bool failed = false;                  // the last attempt failed
+    QHash<qint32, QTcpSocket*> pending;   // connection requests not yet accepted
     qint32 nextRequestId = 1;
     QTimer connectTimer;
 };

@@ -26,10 +26,8 @@ UdpDiscoveryConfig UdpDiscoveryConfig::Loopback(quint16 port, const QByteArray& 
     return c;
 }
 
-UdpDiscovery::UdpDiscovery(UdpDiscoveryConfig config, QObject* parent)
-    : Discovery(parent), cfg(std::move(config))
-{
-}
+UdpDiscovery::UdpDiscovery(UdpDiscoveryConfig config, QObject* parent) : Discovery(parent), cfg(std::move(config))
+{}
 
 UdpDiscovery::~UdpDiscovery()
 {

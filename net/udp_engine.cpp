@@ -80,7 +80,7 @@ void UdpDiscoveryEngine::StartAnnouncing(const ServerAnnouncement& announcement)
         auto* s = new QUdpSocket(this);
         s->bind(AnyOf(dest.protocol()), 0);
         s->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
-        s->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);  // copies on this computer
+        s->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);   // copies on this computer
         senders.push_back(s);
     }
     Announce(false);
@@ -127,8 +127,8 @@ void UdpDiscoveryEngine::StartWatching()
         auto* s = new QUdpSocket(this);
         // Every copy on this computer watches the same port.
         const auto mode = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
-        const bool bound = dest.isLoopback() ? s->bind(dest, cfg.port, mode)
-                                             : s->bind(AnyOf(dest.protocol()), cfg.port, mode);
+        const bool bound =
+            dest.isLoopback() ? s->bind(dest, cfg.port, mode) : s->bind(AnyOf(dest.protocol()), cfg.port, mode);
         if (!bound) {
             delete s;
             continue;
@@ -174,8 +174,7 @@ void UdpDiscoveryEngine::ReadPending(QUdpSocket* socket)
     for (int i = 0; i < BatchPerEvent && socket->hasPendingDatagrams(); ++i) {
         const qint64 size = socket->readDatagram(buffer, sizeof buffer, &from);
         ++read;
-        if (size >= 0
-            && table.Offer(cfg.tag, QByteArray::fromRawData(buffer, size), from, clock.elapsed()))
+        if (size >= 0 && table.Offer(cfg.tag, QByteArray::fromRawData(buffer, size), from, clock.elapsed()))
             changed = true;
     }
     if (changed)

@@ -31,7 +31,7 @@ public:
     // Datagrams read since watching began.
     qint64 DatagramsRead() const override { return read; }
 
-    static constexpr int BatchPerEvent = 256;     // then the event loop gets its turn
+    static constexpr int BatchPerEvent = 256;   // then the event loop gets its turn
 
 private:
     void Announce(bool bye);
@@ -48,7 +48,7 @@ private:
     std::vector<QUdpSocket*> listeners;
     QTimer announceTimer;
     QTimer expireTimer;
-    QTimer notifyTimer;          // one list update for many datagrams
+    QTimer notifyTimer;   // one list update for many datagrams
     QElapsedTimer clock;
     DiscoveryTable table;
     qint64 read = 0;

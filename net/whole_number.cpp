@@ -5,8 +5,14 @@
 #include <limits>
 
 namespace {
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 }
 
 qsizetype WholeNumberRun(QStringView s, bool& open)
@@ -57,12 +63,12 @@ qint16 ReadWholeNumber(QStringView text)
         }
     }
     while (!number.isEmpty() && !number.back().isDigit() && number.back() != u'.')
-        number.chop(1);                   // a trailing sign or "e" has no digits to go with
+        number.chop(1);   // a trailing sign or "e" has no digits to go with
     bool ok = false;
     const double value = digits ? number.toDouble(&ok) : 0.0;
     if (!ok || !std::isfinite(value))
         return digits && std::isinf(value) ? std::numeric_limits<qint16>::max() : 0;
-    const double rounded = std::nearbyint(value);  // the default mode rounds a half to even
+    const double rounded = std::nearbyint(value);   // the default mode rounds a half to even
     if (rounded > std::numeric_limits<qint16>::max())
         return std::numeric_limits<qint16>::max();
     if (rounded < std::numeric_limits<qint16>::min())

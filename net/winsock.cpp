@@ -6,7 +6,8 @@
 
 #include <QTimer>
 
-Winsock::Winsock(QObject* parent) : QObject(parent) {}
+Winsock::Winsock(QObject* parent) : QObject(parent)
+{}
 
 Winsock::~Winsock()
 {

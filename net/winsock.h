@@ -36,11 +36,11 @@ public:
     void SetLocalPort(qint32 port) { localPort = port; }
     int State() const;
 
-    bool Listen();                                   // false: the port cannot be used
-    bool ListenDenied() const { return listenDenied; }  // the last Listen lacked the privilege
+    bool Listen();                                       // false: the port cannot be used
+    bool ListenDenied() const { return listenDenied; }   // the last Listen lacked the privilege
     void Connect(const QString& remoteHost, qint32 remotePort);
     void Accept(qint32 requestId);
-    void SendData(const QString& text);              // one message, Windows-1251 on the wire
+    void SendData(const QString& text);   // one message, Windows-1251 on the wire
     // What has arrived, decoded: everything, or at most maxBytes of it.
     QString GetData(qint64 maxBytes = -1);
     qint64 BytesAvailable() const;
@@ -54,10 +54,10 @@ public:
 signals:
     void ConnectionRequest(qint32 requestId);
     void DataArrival(qint32 bytesTotal);
-    void Closed();                                   // the peer has closed the connection
+    void Closed();   // the peer has closed the connection
     void ConnectFailed(Winsock::ConnectFailure reason);
-    void ListeningChanged(bool listening);           // for the announcement on the local network
-    void ClosedHere();                               // this side ended listening or the connection
+    void ListeningChanged(bool listening);   // for the announcement on the local network
+    void ClosedHere();                       // this side ended listening or the connection
 
 private:
     void OnConnectionRequest(qint32 requestId) override { emit ConnectionRequest(requestId); }
@@ -68,7 +68,7 @@ private:
 
     std::unique_ptr<SocketEngine> engine;
     qint32 localPort = 0;
-    bool listenDenied = false;     // the last Listen was refused for lack of privilege
-    bool failed = false;           // an attempt failed for want of the module
+    bool listenDenied = false;   // the last Listen was refused for lack of privilege
+    bool failed = false;         // an attempt failed for want of the module
     int connectTimeoutMs = 10000;
 };

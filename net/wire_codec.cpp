@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/wire_codec.h"
 
-#include "support/cp1251.h"
+#include "base/cp1251.h"
 
 // The same table as the settings file's: the wire must not depend on a converter the
 // system's Qt may lack.

@@ -7,19 +7,23 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace chat_run {
+struct Reading;
+}
+
 // One message found in the byte stream from the peer.
 struct WireMessage {
     enum Kind { Ccc, Num, Nnn, Ttt };
     Kind kind;
     QString payload;
-    bool cut = false;  // Ttt: the peer's text ran past MaxChatLength and its end was dropped
+    bool cut = false;   // Ttt: the peer's text ran past MaxChatLength and its end was dropped
 };
 
 // What the receiving side can take from the peer at this point of the game.
 struct WireExpect {
-    qint16 lenOfNum = 0;          // N as the receiving side holds it now
-    bool numberPossible = false;  // the peer's NUM of this game has not arrived yet
-    bool guessPossible = false;   // the peer is to move: its NNN may come now
+    qint16 lenOfNum = 0;           // N as the receiving side holds it now
+    bool numberPossible = false;   // the peer's NUM of this game has not arrived yet
+    bool guessPossible = false;    // the peer is to move: its NNN may come now
 };
 
 // Finds the message boundaries in what the peer sends. The wire has no framing and TCP merges
@@ -44,11 +48,9 @@ struct WireExpect {
 //   unchanged text is no edit at all (the sender sends only on a change). Readings compare, in
 //   this order, by unchanged texts, by the message starts at an arrival's start left inside a
 //   chat (TCP seldom cuts a short send, so an arrival that begins with a tag nearly always
-//   begins a message), and by the weight of their edits: a keystroke at the end 1, elsewhere
-//   2, a deleted selection 3 (all of the text 2), a paste or a replaced selection 4 and its
-//   characters, 3 more for each place where TTT starts in what it puts in (also with up to
-//   two letters beside it, the tags around the text included) and 4 for each NNN or NUM it
-//   puts in, and 3 for each message. The first reading of the best stands.
+//   begins a message), and by the weight of their edits (one table, EditWeights in
+//   net/chat_run_reading.cpp: a keystroke weighs least, a paste more by its size and the tags
+//   in it, and every message a little of its own). The first reading of the best stands.
 //   Every message of it but the last is final; the last, when it is a chat, is shown as far as
 //   it has come and read again, from the text before it, with the next arrival.
 // - A chat and a guess merged give both (the chat is one edit of the text shown, the chat with
@@ -96,21 +98,32 @@ public:
                                 const WireExpect& peer);
 
 private:
-    struct Reading;
+    // The chats of a run that may still change with the next arrival: the last one's
+    // predecessor (or the text before the run) and the texts before both.
+    struct OpenChats {
+        int previousChat;
+        QString previousText;
+        QString earlierText;
+    };
     void ReadRun(const WireExpect& expect);
+    // A run with more places than its reading can weigh in time, read up to `cut` first.
+    void ReadRunInParts(const WireExpect& expect, qsizetype cut);
+    // The last chat, and the one before it unless that one ran past the limit, stay in the
+    // run to be read again, from the text before them.
+    void KeepOpen(const chat_run::Reading& r, int last, const OpenChats& open);
     void Emit(WireMessage message);
     void DropJunk();
     void Consume(qsizetype count);
 
-    QString buf;                       // what has arrived outside a chat run
-    QList<qsizetype> bufArrivals;      // where arrivals began inside buf
-    bool chatOpen = false;             // a chat run is open: run begins with its TTT
-    QString run;                       // the chat run, read again with every arrival
-    QList<qsizetype> arrivalStarts;    // where arrivals began inside the run
-    bool runDirty = false;             // data came since the run was last read
-    bool runCut = false;               // the run's first chat ran past MaxChatLength
-    qsizetype plainUntil = 0;          // no message starts in the run before this, but at 0
-    QString before;                    // the chat text before the run's first chat
-    std::optional<QString> chatShown;  // the chat text as last handed out
-    QList<WireMessage> ready;          // read, not yet handed out
+    QString buf;                        // what has arrived outside a chat run
+    QList<qsizetype> bufArrivals;       // where arrivals began inside buf
+    bool chatOpen = false;              // a chat run is open: run begins with its TTT
+    QString run;                        // the chat run, read again with every arrival
+    QList<qsizetype> arrivalStarts;     // where arrivals began inside the run
+    bool runDirty = false;              // data came since the run was last read
+    bool runCut = false;                // the run's first chat ran past MaxChatLength
+    qsizetype plainUntil = 0;           // no message starts in the run before this, but at 0
+    QString before;                     // the chat text before the run's first chat
+    std::optional<QString> chatShown;   // the chat text as last handed out
+    QList<WireMessage> ready;           // read, not yet handed out
 };

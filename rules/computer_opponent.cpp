@@ -3,70 +3,63 @@
 // it has found at the front of its guesses, and plays the player's number once
 // the found digits fill every place.
 #include "rules/computer_opponent.h"
-#include "rules/game_session.h"
 #include "rules/scoring.h"
 
-void ComputerOpponent::CompNewGame()
+void ComputerOpponent::CompNewGame(const QString& ownNumber, qint16 numberLength)
 {
-    GameData& g = s.Data();
-    g.NumAdver.clear();
-    for (qint16 i = 0; i < g.LenOfNum; ++i)
-        g.NumAdver += QString::number(RandomInt(0, 9));
-    g.CompDigits = QStringLiteral("1234567890");
-    g.CompLastMove.clear();
+    own = ownNumber;
+    length = numberLength;
+    QString number;
+    for (qint16 i = 0; i < length; ++i)
+        number += QString::number(RandomInt(0, 9));
+    digits = QStringLiteral("1234567890");
+    lastMove.clear();
     gameStrength = chosenStrength;
-    strong.NewGame(g.LenOfNum);
-    master.NewGame(g.LenOfNum);
+    strong.NewGame(length);
+    master.NewGame(length);
+    emit NumberDrawn(number);
 }
 
 QString ComputerOpponent::CompMove()
 {
-    GameData& g = s.Data();
     if (gameStrength != CompStrength::Ordinary) {
         // It learns the answer to its previous guess as the log shows it, and nothing more.
         const bool isStrong = gameStrength == CompStrength::Strong;
-        if (!g.CompLastMove.isEmpty()) {
+        if (!lastMove.isEmpty()) {
             qint16 p = 0;
             qint16 m = 0;
-            ScoreMove(s.OwnNumber(), g.CompLastMove, p, m);
+            ScoreMove(own, lastMove, p, m);
             if (isStrong)
-                strong.Answer(g.CompLastMove, p, m);
+                strong.Answer(lastMove, p, m);
             else
-                master.Answer(g.CompLastMove, p, m);
+                master.Answer(lastMove, p, m);
         }
-        g.CompLastMove = isStrong ? strong.NextGuess() : master.NextGuess();
-        return g.CompLastMove;
+        lastMove = isStrong ? strong.NextGuess() : master.NextGuess();
+        return lastMove;
     }
 
     // The pick is made on every call, even when the guess ends up not using it.
     // With the pool empty the pick is RandomInt(1, 0) = 1 and names no digit.
-    const qint16 k = RandomInt(1, static_cast<qint16>(g.CompDigits.size()));
-    const QString d = (k >= 1 && k <= g.CompDigits.size()) ? g.CompDigits.mid(k - 1, 1) : QString();
+    const qint16 k = RandomInt(1, static_cast<qint16>(digits.size()));
+    const QString d = (k >= 1 && k <= digits.size()) ? digits.mid(k - 1, 1) : QString();
 
-    const qint16 n = g.LenOfNum;
+    const qint16 n = length;
     QString guess;
-    if (g.CompLastMove.isEmpty()) {
+    if (lastMove.isEmpty()) {
         guess = d.repeated(n);
     } else {
-        const QString own = s.OwnNumber();
         qint16 p = 0;
         qint16 m = 0;
         // Only the sum matters: the digits found so far, with multiplicity.
-        ScoreMove(own, g.CompLastMove, p, m);
+        ScoreMove(own, lastMove, p, m);
         const qint16 found = static_cast<qint16>(p + m);
-        guess = g.CompLastMove.left(found) + d.repeated(n - found);
+        guess = lastMove.left(found) + d.repeated(n - found);
         if (found == n)
             guess = own;
     }
 
     if (!d.isEmpty())
-        g.CompDigits.remove(d);
-    g.CompLastMove = guess;
+        digits.remove(d);
+    lastMove = guess;
     return guess;
-}
-
-void ComputerOpponent::GuessLogged(GameSession& session)
-{
-    session.RecordAdverMove(CompMove());
-    session.EvaluateGameEnd(Opponent::Computer);
 }

@@ -17,11 +17,10 @@ AnswerSeededRandom::AnswerSeededRandom(const std::vector<Clue>& clues, int lengt
     }
 }
 
-ConsistentNumbers::ConsistentNumbers(int length, const std::vector<Clue>& clues)
-    : n(length), clues(clues), placedAt(std::size_t(length + 1) * clues.size()),
-      commonAt(std::size_t(length + 1) * clues.size())
-{
-}
+ConsistentNumbers::ConsistentNumbers(int length, const std::vector<Clue>& known)
+    : n(length), clues(known), placedAt(std::size_t(length + 1) * known.size()),
+      commonAt(std::size_t(length + 1) * known.size())
+{}
 
 bool ConsistentNumbers::List(std::vector<DigitCode>& out, std::size_t limit, long steps)
 {
@@ -58,11 +57,11 @@ bool SameCode(const DigitCode& a, const DigitCode& b, int length)
     return std::equal(a.digit.begin(), a.digit.begin() + length, b.digit.begin());
 }
 
-} // namespace
+}   // namespace
 
 std::vector<DigitCode> ConsistentNumbers::ListOrSample(AnswerSeededRandom& random, std::size_t listedAtMost,
-                                                       long listingSteps, std::size_t sampleSize,
-                                                       long samplingSteps, bool* complete)
+                                                       long listingSteps, std::size_t sampleSize, long samplingSteps,
+                                                       bool* complete)
 {
     std::vector<DigitCode> firstFound;
     const bool listed = List(firstFound, listedAtMost, listingSteps);
@@ -109,7 +108,7 @@ bool ConsistentNumbers::Visit(int pos, DigitCode& code)
             const int placed = placedAt[here + c] + (clue.guess.digit[std::size_t(pos)] == d);
             const int common = commonAt[here + c] + (code.count[d] < clue.guess.count[d]);
             fits = placed <= clue.placed && placed + left >= clue.placed && common <= clue.common
-                && common + left >= clue.common;
+                   && common + left >= clue.common;
             placedAt[next + c] = std::uint8_t(placed);
             commonAt[next + c] = std::uint8_t(common);
         }

@@ -6,16 +6,13 @@
 #include <QtGlobal>
 #include <array>
 
-// The whole game state, one plain struct owned by the main window for the run
-// and handed to the logic by reference. Numbers of the game are digit strings.
+// The fields of the game, one plain struct owned by the game session. Numbers of the game
+// are digit strings.
 struct GameData {
-    qint16 GameState = 0;      // 0 no game, 1 against the computer, 2 network game
-    qint16 LenOfNum = 0;       // N, digits in both hidden numbers (1..8)
-    QString MsgLenOfNum;       // status text naming N, shown for a guess of the wrong length
-    QString NumAdver;          // the opponent's hidden number
-    QString MoveAdver;         // the opponent's latest guess
-    QString CompDigits;        // the computer's untried digits
-    QString CompLastMove;      // the computer's previous guess, empty before its first
+    qint16 LenOfNum = 0;   // N, digits in both hidden numbers (1..8)
+    QString MsgLenOfNum;   // status text naming N, shown for a guess of the wrong length
+    QString NumAdver;      // the opponent's hidden number
+    QString MoveAdver;     // the opponent's latest guess
     qint16 PlacedMe = 0;
     qint16 MisplacedMe = 0;
     qint16 PlacedAdver = 0;
@@ -26,7 +23,7 @@ struct GameData {
     // k-th guess, entry 0 is never used.
     QStringList LogMe;
     QStringList LogAdver;
-    std::array<quint32, 6> ColorTable{};  // 0x00BBGGRR, top bit set = system colour
+    std::array<quint32, 6> ColorTable{};   // 0x00BBGGRR, top bit set = system colour
     qint16 ValColorMe = 0;
     qint16 ValColorAdver = 0;
     qint32 LocalPortNum = 0;

@@ -35,31 +35,57 @@ QString MsgLenOfNumFor(int n)
     return QStringLiteral("В числе должно быть ") + QString::number(n) + QLatin1Char(' ') + word;
 }
 
-} // namespace
+}   // namespace
 
 QString FormatLogLine(const QString& guess, qint16 placed, qint16 misplaced, qint16 moveNumber)
 {
-    return guess + QStringLiteral("  ") + QString::number(placed) + QStringLiteral("б  ")
-        + QString::number(misplaced) + QStringLiteral("к  (") + QString::number(moveNumber)
-        + QStringLiteral(")\r\n");
+    return guess + QStringLiteral("  ") + QString::number(placed) + QStringLiteral("б  ") + QString::number(misplaced)
+           + QStringLiteral("к  (") + QString::number(moveNumber) + QStringLiteral(")\r\n");
 }
 
-GameSession::GameSession(QObject* parent) : QObject(parent), computer(*this) {}
+GameSession::GameSession(QObject* parent) : QObject(parent)
+{
+    connect(&computer, &ComputerOpponent::NumberDrawn, this, [this](const QString& number) { g.NumAdver = number; });
+    connect(&computer, &ComputerOpponent::Moved, this, [this](const QString& guess) {
+        RecordAdverMove(guess);
+        EvaluateGameEnd(Opponent::Computer);
+    });
+}
 
 GameOpponent* GameSession::Current()
 {
-    if (g.GameState == 1)
-        return &computer;
-    if (g.GameState == 2)
-        return network;
-    return nullptr;
+    if (!underWay)
+        return nullptr;
+    return board == Opponent::Computer ? &computer : network;
 }
 
-void GameSession::NewBoard(qint16 gameState)
+void GameSession::SetPhase(Phase next)
+{
+    phase = next;
+    emit PhaseChanged(next);
+}
+
+void GameSession::StartComputerGame()
+{
+    SetPhase(Phase::ComputerNumber);
+    SetHint(QStringLiteral("Загадайте число"));
+    SetMoveCounter(QString());
+    ResetMoves();
+    NewBoard(Opponent::Computer);
+}
+
+void GameSession::NewBoard(Opponent opponent)
 {
     ownNumber.clear();
     emit BoardCleared();
-    g.GameState = gameState;
+    underWay = true;
+    board = opponent;
+}
+
+void GameSession::GiveUp()
+{
+    underWay = false;
+    emit GivenUp();
 }
 
 void GameSession::ResetMoves()
@@ -70,10 +96,25 @@ void GameSession::ResetMoves()
 
 bool GameSession::TakeOwnLength(qsizetype typedLength)
 {
-    if (g.GameState == 1)
+    if (underWay && board == Opponent::Computer)
         g.LenOfNum = qint16(typedLength);
     g.MsgLenOfNum = MsgLenOfNumFor(g.LenOfNum);
-    return !(g.GameState == 2 && typedLength != g.LenOfNum);
+    return !(NetworkGameUnderWay() && typedLength != g.LenOfNum);
+}
+
+bool GameSession::StartWithOwnNumber(const QString& typed)
+{
+    if (!TakeOwnLength(typed.size())) {
+        SetHint(g.MsgLenOfNum);
+        return false;
+    }
+    HideOwnNumber(typed);
+    SetMyMove(true);
+    SetPhase(Phase::Playing);
+    // In a network game the turns say whose move it is.
+    if (underWay && board == Opponent::Computer)
+        SetHint(QStringLiteral("Ваш ход"));
+    return true;
 }
 
 void GameSession::HideOwnNumber(const QString& typed)
@@ -81,7 +122,7 @@ void GameSession::HideOwnNumber(const QString& typed)
     ownNumber = typed.trimmed();
     emit OwnNumberChanged(ownNumber);
     if (GameOpponent* opponent = Current())
-        opponent->OwnNumberHidden(*this, typed);
+        opponent->OwnNumberHidden(typed, g.LenOfNum);
 }
 
 void GameSession::SetMyMove(bool mine)
@@ -92,7 +133,7 @@ void GameSession::SetMyMove(bool mine)
 
 bool GameSession::SubmitGuess(const QString& guess)
 {
-    if (g.GameState == 0)
+    if (!underWay)
         return false;
 
     if (guess.size() != g.LenOfNum) {
@@ -101,13 +142,13 @@ bool GameSession::SubmitGuess(const QString& guess)
     }
     GameOpponent* opponent = Current();
     if (opponent)
-        opponent->GuessMade(*this, guess);
+        opponent->GuessMade(guess);
 
     SetMyMove(false);
     SetStatus(QStringLiteral("Ход соперника"));
 
     countMove(g.MovesMe);
-    if (g.GameState == 1 && g.MovesMe == 1)
+    if (board == Opponent::Computer && g.MovesMe == 1)
         TellComputerGame(ComputerGameEvent::Started);
     SetMoveCounter(QStringLiteral("Ходов: ") + QString::number(g.MovesMe) + QStringLiteral(" "));
 
@@ -118,7 +159,7 @@ bool GameSession::SubmitGuess(const QString& guess)
     emit GuessBoxCleared();
 
     if (opponent)
-        opponent->GuessLogged(*this);
+        opponent->GuessLogged();
     return true;
 }
 
@@ -127,8 +168,7 @@ void GameSession::RecordAdverMove(const QString& guess)
     g.MoveAdver = guess;
     ScoreMove(ownNumber, g.MoveAdver, g.PlacedAdver, g.MisplacedAdver);
     countMove(g.MovesAdver);
-    storeLogLine(g.LogAdver, g.MovesAdver,
-                 FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
+    storeLogLine(g.LogAdver, g.MovesAdver, FormatLogLine(g.MoveAdver, g.PlacedAdver, g.MisplacedAdver, g.MovesAdver));
     emit LogLineAdded(LogBox::FromAdver, g.LogAdver[g.MovesAdver]);
 
     SetMyMove(true);
@@ -148,14 +188,14 @@ std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
     if (!meFound && !adverFound)
         return std::nullopt;
 
-    const bool computer = opponent == Opponent::Computer;
+    const bool againstComputer = opponent == Opponent::Computer;
     const QString nl = QStringLiteral("\r\n");
-    const QString iFound = (computer ? QStringLiteral("Вы разгадали число компьютера ")
-                                     : QStringLiteral("Вы разгадали число соперника "))
-        + g.NumAdver;
-    const QString adverFoundText = (computer ? QStringLiteral("Компьютер разгадал Ваше число ")
-                                             : QStringLiteral("Соперник разгадал Ваше число "))
-        + ownNumber;
+    const QString iFound = (againstComputer ? QStringLiteral("Вы разгадали число компьютера ")
+                                            : QStringLiteral("Вы разгадали число соперника "))
+                           + g.NumAdver;
+    const QString adverFoundText = (againstComputer ? QStringLiteral("Компьютер разгадал Ваше число ")
+                                                    : QStringLiteral("Соперник разгадал Ваше число "))
+                                   + ownNumber;
 
     QString status;
     QString message;
@@ -171,7 +211,7 @@ std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
     }
 
     // Counted before the box opens: the record survives whatever happens while it is open.
-    if (computer)
+    if (againstComputer)
         TellComputerGame(meFound && adverFound ? ComputerGameEvent::Drawn
                          : meFound             ? ComputerGameEvent::Won
                                                : ComputerGameEvent::Lost);
@@ -179,7 +219,7 @@ std::optional<QString> GameSession::EndOfExchange(Opponent opponent)
     SetStatus(status);
     // The game is over before the box opens: the peer's messages keep arriving while it is
     // open, and none of them may count in this game any more.
-    g.GameState = 0;
+    underWay = false;
     return message;
 }
 

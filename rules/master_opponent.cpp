@@ -156,7 +156,7 @@ bool Better(const Judgement& a, const Judgement& b)
     return a.couldBeIt && !b.couldBeIt;
 }
 
-} // namespace
+}   // namespace
 
 QString MasterOpponent::Opening(int length)
 {
@@ -226,9 +226,9 @@ QString MasterOpponent::NextGuess() const
     // The worst group is exact only where every guess is tried; with a sample of guesses
     // near the numbers left, ranking by it costs guesses on average and saves none.
     const bool guarded = rank == Rank::LargestGroup
-        || (rank == Rank::Switching && n <= kListedGuessesUpTo && remaining.size() <= kGuardedAtMost);
+                         || (rank == Rank::Switching && n <= kListedGuessesUpTo && remaining.size() <= kGuardedAtMost);
     const std::size_t found = std::size_t(n) * 9;   // the group of the number itself
-    std::array<int, 81> groups{};                    // by placed * 9 + misplaced
+    std::array<int, 81> groups{};                   // by placed * 9 + misplaced
     Judgement best;
     std::size_t bestIndex = 0;
     for (std::size_t g = 0; g < guesses.size(); ++g) {

@@ -57,7 +57,7 @@ std::uint64_t nextRandom()
     return z ^ (z >> 31);
 }
 
-} // namespace
+}   // namespace
 
 qint16 RandomInt(qint16 low, qint16 high)
 {

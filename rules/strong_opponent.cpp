@@ -46,7 +46,7 @@ double Cost(const std::array<int, 81>& groups, StrongOpponent::Measure measure)
     return information;
 }
 
-} // namespace
+}   // namespace
 
 QString StrongOpponent::Opening(int length)
 {
@@ -97,8 +97,8 @@ QString StrongOpponent::NextGuess() const
 std::vector<DigitCode> StrongOpponent::NumbersLeft(const std::vector<Clue>& clues, int length,
                                                    AnswerSeededRandom& random, bool& complete)
 {
-    return ConsistentNumbers(length, clues).ListOrSample(random, kListedAtMost, kListingSteps, kDrawnSample,
-                                                         kSamplingSteps, &complete);
+    return ConsistentNumbers(length, clues)
+        .ListOrSample(random, kListedAtMost, kListingSteps, kDrawnSample, kSamplingSteps, &complete);
 }
 
 QString StrongOpponent::ChooseAmong(const std::vector<DigitCode>& remaining, int n, AnswerSeededRandom& random,
@@ -108,8 +108,7 @@ QString StrongOpponent::ChooseAmong(const std::vector<DigitCode>& remaining, int
         return remaining.front().ToString(n);
 
     const std::vector<DigitCode> judged = PickSome(remaining, kJudgedAtMost, random);
-    const std::size_t candidateCount =
-        std::max<std::size_t>(1, std::size_t(kScoringBudget) / judged.size());
+    const std::size_t candidateCount = std::max<std::size_t>(1, std::size_t(kScoringBudget) / judged.size());
     const std::vector<DigitCode> candidates = PickSome(remaining, candidateCount, random);
 
     std::array<int, 81> groups{};   // by placed * 9 + misplaced

@@ -29,10 +29,13 @@ struct LabelOf {
 // Each text box and the label beside it. A buddy, rather than a copied name, keeps
 // the announced name right when a caption changes during play.
 constexpr LabelOf Labels[] = {
-    {"TextGameNew", "Label1_2"},       {"TextMeNum", "Label1_0"},
-    {"TextIPMe", "Label4"},            {"TextIPAdver", "Label3"},
+    {"TextGameNew", "Label1_2"},
+    {"TextMeNum", "Label1_0"},
+    {"TextIPMe", "Label4"},
+    {"TextIPAdver", "Label3"},
     {"TextIPOutside", "Label6"},
-    {"TextLenOfNum", "Label5"},        {"TextMessageFromMe", "Label2_0"},
+    {"TextLenOfNum", "Label5"},
+    {"TextMessageFromMe", "Label2_0"},
     {"TextMessageFromAdver", "Label2_1"},
 };
 
@@ -60,8 +63,9 @@ QList<QWidget*> ReadingOrder(QList<QWidget*> stops)
         const auto end = std::find_if(row, stops.end(),
                                       [&](const QWidget* w) { return w->geometry().center().y() > first.bottom(); });
         QList<QWidget*> line(row, end);
-        std::stable_sort(line.begin(), line.end(),
-                         [](const QWidget* a, const QWidget* b) { return a->geometry().left() < b->geometry().left(); });
+        std::stable_sort(line.begin(), line.end(), [](const QWidget* a, const QWidget* b) {
+            return a->geometry().left() < b->geometry().left();
+        });
         ordered += line;
         row = end;
     }
@@ -117,7 +121,7 @@ private:
 // Only the selected button of the pair is a Tab stop, wherever code or the user moved the
 // selection, and the pair stands at one place in the Tab order; the arrow keys move
 // within it, as Qt does for exclusive buttons. Qt moves the Tab stop itself only once a
-// button has had the focus, so a role selected by the settings left Tab on the other one.
+// button has had the focus, so a role selected by the settings would leave Tab on the other one.
 void OneTabStop(QRadioButton* first, QRadioButton* second)
 {
     QWidget::setTabOrder(first, second);
@@ -166,7 +170,7 @@ void NameByCaption(QGroupBox* frame)
     }
 }
 
-} // namespace
+}   // namespace
 
 void SetFrameTitle(QGroupBox* frame, const QString& title)
 {
@@ -239,7 +243,7 @@ bool ConnectionNews(const QString& status)
            || status.startsWith(u"Нет соединения") || status.startsWith(u"Порт ");
 }
 
-} // namespace
+}   // namespace
 
 void AnnounceFrame(QWidget* form, const QGroupBox* frame)
 {

@@ -8,7 +8,7 @@ namespace {
 
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then(std::move(then))
+    FirstPaint(QWidget* window, std::function<void()> afterwards) : QObject(window), then(std::move(afterwards))
     {
         window->installEventFilter(this);
     }
@@ -29,7 +29,7 @@ private:
     std::function<void()> then;
 };
 
-} // namespace
+}   // namespace
 
 void AfterFirstPaint(QWidget* window, std::function<void()> then)
 {

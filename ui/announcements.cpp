@@ -37,11 +37,11 @@ QString GuessesDigitByDigit(const QString& lines)
     return out.join(QChar::ParagraphSeparator);
 }
 
-} // namespace
+}   // namespace
 
-Announcements::Announcements(StatusLine& line, MultiLineTextBox& fromMe, MultiLineTextBox& fromAdver,
-                             MultiLineTextBox& chatFromAdver, const QLabel& chatLabel, QObject* parent)
-    : QObject(parent), line(line), chat(chatFromAdver), chatLabel(chatLabel)
+Announcements::Announcements(StatusLine& statusLine, MultiLineTextBox& fromMe, MultiLineTextBox& fromAdver,
+                             MultiLineTextBox& chatFromAdver, const QLabel& chatCaption, QObject* parent)
+    : QObject(parent), line(statusLine), chat(chatFromAdver), chatLabel(chatCaption)
 {
     WatchLog(fromMe);
     WatchLog(fromAdver);

@@ -9,7 +9,7 @@ template <class Each> void ForEachPair(QStringView text, Each each)
         each(i);
 }
 
-} // namespace
+}   // namespace
 
 void CrLfMap::Reset(QStringView text)
 {

@@ -38,7 +38,7 @@ const QDBusArgument& operator>>(const QDBusArgument& a, ObjectReference& r)
     return a;
 }
 
-} // namespace tsif_atspi
+}   // namespace tsif_atspi
 
 Q_DECLARE_METATYPE(tsif_atspi::ObjectReference)
 
@@ -57,10 +57,11 @@ void SendIsDefault(const QDBusConnection& bus, QWidget* button, bool isDefault)
         return;
     // The bridge's path of an object is made of its accessible id.
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface));
-    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("StateChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
     const ObjectReference self{bus.baseService(), QDBusObjectPath(path)};
-    const ObjectReference application{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    const ObjectReference application{bus.baseService(),
+                                      QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
     // Event name, detail1 (the new value), detail2, the object itself as the event's data,
     // the application: the arguments the bridge gives its own state changes.
     signal << QStringLiteral("is-default") << int(isDefault ? 1 : 0) << 0
@@ -68,7 +69,7 @@ void SendIsDefault(const QDBusConnection& bus, QWidget* button, bool isDefault)
     bus.send(signal);   // queued, never waits for the bus
 }
 
-} // namespace
+}   // namespace
 
 void TellDefaultButtonChange(QWidget* lost, QWidget* gained)
 {
@@ -88,6 +89,7 @@ void TellDefaultButtonChange(QWidget* lost, QWidget* gained)
 
 #else
 
-void TellDefaultButtonChange(QWidget*, QWidget*) {}
+void TellDefaultButtonChange(QWidget*, QWidget*)
+{}
 
 #endif

@@ -101,8 +101,7 @@ void DigitLineEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->addSeparator();
     add(QStringLiteral("&Вырезать"), QKeySequence::Cut, editable && hasSelectedText(), &QLineEdit::cut);
     add(QStringLiteral("&Копировать"), QKeySequence::Copy, hasSelectedText(), &QLineEdit::copy);
-    add(QStringLiteral("В&ставить"), QKeySequence::Paste,
-        editable && !QGuiApplication::clipboard()->text().isEmpty(),
+    add(QStringLiteral("В&ставить"), QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(),
         [this] { PasteFiltered(QClipboard::Clipboard); })
         ->setObjectName(QStringLiteral("edit-paste"));
     add(QStringLiteral("Удалить"), QKeySequence::UnknownKey, editable && hasSelectedText(), &QLineEdit::del);
@@ -134,7 +133,6 @@ void DigitLineEdit::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(Filtered(event->commitString()), event->replacementStart(),
-                             event->replacementLength());
+    filtered.setCommitString(Filtered(event->commitString()), event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
 }

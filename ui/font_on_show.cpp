@@ -9,7 +9,7 @@ namespace {
 
 class FontOnShow : public QObject {
 public:
-    FontOnShow(QWidget* widget, const QFont& font) : QObject(widget), font(font) { widget->installEventFilter(this); }
+    FontOnShow(QWidget* widget, const QFont& shown) : QObject(widget), font(shown) { widget->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -27,7 +27,7 @@ private:
     QFont font;
 };
 
-} // namespace
+}   // namespace
 
 void SetFontWhenShown(QWidget* widget, const QFont& font)
 {

@@ -5,6 +5,7 @@ class QFont;
 class QWidget;
 
 // Gives a widget its font when it is first shown, not when it is built. A text box lays
-// out its text at once in its font, so each face was loaded at start-up even when only
-// hidden controls use it: the bold face of the boxes cost about 1.5 ms of every start.
+// out its text at once in its font, so a face given at build time loads at start-up even
+// when only hidden controls use it: for the bold face of the boxes, about 1.5 ms of every
+// start.
 void SetFontWhenShown(QWidget* widget, const QFont& font);

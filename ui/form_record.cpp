@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form_record.h"
 
-#include "support/app_identity.h"
+#include "base/app_identity.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +15,7 @@ namespace {
 
 const char* const Columns[] = {"Цифр", "Соперник", "Игр", "Побед", "Ничьих", "Поражений", "Лучшая победа"};
 
-} // namespace
+}   // namespace
 
 QString OpponentName(int opponent)
 {
@@ -26,8 +26,8 @@ QString OpponentName(int opponent)
     }
 }
 
-FormRecord::FormRecord(GameRecordFile& file, std::function<bool()> confirmClear, QWidget* parent)
-    : QDialog(parent), file(file), confirmClear(std::move(confirmClear))
+FormRecord::FormRecord(GameRecordFile& recordFile, std::function<bool()> askClear, QWidget* parent)
+    : QDialog(parent), file(recordFile), confirmClear(std::move(askClear))
 {
     setObjectName(QStringLiteral("FormRecord"));
     setWindowTitle(QStringLiteral("Статистика - ") + AppTitle());
@@ -87,8 +87,8 @@ FormRecord::FormRecord(GameRecordFile& file, std::function<bool()> confirmClear,
     if (table->rowCount() > ShownRows)
         width += table->verticalScrollBar()->sizeHint().width();
     table->setMinimumWidth(width);
-    table->setMinimumHeight(table->horizontalHeader()->height() + ShownRows * table->verticalHeader()->defaultSectionSize()
-                            + 2 * table->frameWidth());
+    table->setMinimumHeight(table->horizontalHeader()->height()
+                            + ShownRows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
     commandClose->setFocus();
 }
 

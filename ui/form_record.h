@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "support/game_record.h"
+#include "settings/game_record.h"
 
 #include <QDialog>
 

@@ -28,7 +28,8 @@ struct Xcb {
 
     xcb_atom_t Atom(const char* name) const
     {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
         const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
         return atom;
@@ -56,7 +57,7 @@ struct Xcb {
     }
 };
 
-} // namespace
+}   // namespace
 
 void FrameExtentsQuery::Ask(QWidget* topLevel)
 {
@@ -101,7 +102,8 @@ QMargins FrameExtentsQuery::Answer(const QWidget* topLevel)
 
 #else
 
-void FrameExtentsQuery::Ask(QWidget*) {}
+void FrameExtentsQuery::Ask(QWidget*)
+{}
 
 QMargins FrameExtentsQuery::Answer(const QWidget*)
 {

@@ -47,7 +47,7 @@ private:
     PlainFrames plain;
 };
 
-} // namespace
+}   // namespace
 
 void UseFrameStyle(QGroupBox* frame)
 {

@@ -13,10 +13,11 @@ class GuessFrame : public LayoutFrame {
 public:
     explicit GuessFrame(QWidget* parent);
 
-    DigitLineEdit* guessBox;       // TextSetNum
-    QPushButton* enterButton;      // CommandSet: enabled exactly while it is the player's move
-    MultiLineTextBox* ownGuesses;  // TextFromMe
+    DigitLineEdit* guessBox;        // TextSetNum
+    QPushButton* enterButton;       // CommandSet: enabled exactly while it is the player's move
+    MultiLineTextBox* ownGuesses;   // TextFromMe
 
 signals:
-    void GuessEntered();
+    // "Ввести", with the guess as typed.
+    void GuessEntered(const QString& guess);
 };

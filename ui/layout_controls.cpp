@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layout_controls.h"
 
-#include "support/layout_font.h"
+#include "ui/layout_font.h"
 #include "ui/frame_style.h"
 
 #include <QGroupBox>

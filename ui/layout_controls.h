@@ -15,8 +15,8 @@ class QWidget;
 // Builders for the controls of the window's layout: each control gets the layout's name
 // as its object name and the layout's place in its parent.
 
-// The layout was drawn for MS Sans Serif; where it is missing, the first of its
-// look-alikes of similar width, so that captions fit their places.
+// The layout's face: MS Sans Serif, whose widths its places are measured in, or where it is
+// missing the first of its look-alikes of similar width, so that captions fit their places.
 QFont LayoutFont(qreal points, bool bold);
 // The bold face of the number, address and log boxes.
 QFont BoxFont();
@@ -32,8 +32,7 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, c
 // auto-default.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& r);
 
-template <class Control>
-Control* Place(Control* control, const QString& name, const QRect& r)
+template <class Control> Control* Place(Control* control, const QString& name, const QRect& r)
 {
     control->setObjectName(name);
     control->setGeometry(r);

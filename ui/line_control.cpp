@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/line_control.h"
 
-#include "support/colors.h"
-#include "support/twips.h"
+#include "ui/colors.h"
+#include "ui/twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -18,7 +18,7 @@ QAccessibleInterface* LineFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 LineControl::LineControl(quint32 colorValue, QWidget* parent) : QWidget(parent), value(colorValue)
 {

@@ -119,7 +119,7 @@ QAccessibleInterface* LineTextBoxFactory(const QString& className, QObject* obje
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 LineTextBox::LineTextBox(QWidget* parent) : QLineEdit(parent)
 {

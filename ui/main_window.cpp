@@ -6,10 +6,10 @@
 #include "net/network_presence.h"
 #include "net/peer_link.h"
 #include "net/winsock.h"
-#include "support/colors.h"
-#include "support/form_about.h"
-#include "support/help_launcher.h"
-#include "support/twips.h"
+#include "ui/colors.h"
+#include "ui/form_about.h"
+#include "help/help_launcher.h"
+#include "ui/twips.h"
 #include "ui/accessibility.h"
 #include "ui/after_first_paint.h"
 #include "ui/chat_panel.h"
@@ -46,7 +46,28 @@
 
 namespace {
 
-constexpr int ComputerGameWidth = 6470;    // outer width, twips
+constexpr int ComputerGameWidth = 6470;   // outer width, twips
+constexpr int NetworkGameWidth = 9660;
+
+// What the window shows in each phase, in the order of Phase. The phase's frames show
+// (a frame alone in the client area is centred), every other frame hides.
+enum class Shown { Nothing, NumberEntry, SetUp, Boards };
+enum class Caption { Kept, Title, NumberLength };
+enum class Default { Kept, Start, Connection, Enter };
+struct PhaseView {
+    Shown frames;
+    int outerWidthTwips;   // 0: the width stays
+    Caption caption;
+    Default button;
+};
+constexpr std::array<PhaseView, 6> PhaseViews = {{
+    {Shown::Nothing, 0, Caption::Kept, Default::Kept},                         // Idle
+    {Shown::NumberEntry, ComputerGameWidth, Caption::Title, Default::Start},   // ComputerNumber
+    {Shown::SetUp, NetworkGameWidth, Caption::Title, Default::Connection},     // NetSetUp
+    {Shown::Nothing, 0, Caption::Kept, Default::Kept},                         // Connecting
+    {Shown::NumberEntry, 0, Caption::Kept, Default::Start},                    // NetNumber
+    {Shown::Boards, 0, Caption::NumberLength, Default::Enter},                 // Playing
+}};
 
 const std::array<const char*, 6> ColorNames = {"Черный", "Синий", "Зеленый", "Красный", "Коричневый", "Фиолетовый"};
 constexpr std::array<quint32, 6> ColorValues = {0x80000012, 0x00FF0000, 0x00008000, 0x000000C0, 0x00004080, 0x00800080};
@@ -61,10 +82,9 @@ QString CountWord(int n)
     return QString();
 }
 
-} // namespace
+}   // namespace
 
-FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
-    : QMainWindow(parent), id(identity), settings(identity)
+FormMain::FormMain(const AppIdentity& identity, QWidget* parent) : QMainWindow(parent), id(identity), settings(identity)
 {
     Q_INIT_RESOURCE(ui_resources);
     setObjectName(QStringLiteral("FormMain"));
@@ -78,10 +98,17 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
 
     link = new PeerLink(this);
     link->Socket().setObjectName(QStringLiteral("Winsock"));
+    // Before network play: a phase shows before the turns of its game are settled.
+    connect(&session, &GameSession::PhaseChanged, this, &FormMain::ShowPhase);
     // Before the controls: selecting a role while they are built already runs its handler.
-    net = new NetPlay(session, *link, *this, this);
+    net = new NetPlay(
+        session, *link,
+        [this] {
+            return MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question)
+                   == MsgAnswer::Yes;
+        },
+        this);
     ShowGame();
-    ShowChat();
     ShowSetUp();
 
     BuildMenus();
@@ -96,24 +123,29 @@ FormMain::FormMain(const AppIdentity& identity, QWidget* parent)
     // it stops; the client's address box offers those it sees.
     connect(&link->Socket(), &Winsock::ListeningChanged, this, [this](bool listening) {
         if (discovery && listening)
-            discovery->StartAnnouncing({QSysInfo::machineHostName(), quint16(link->Socket().LocalPort()),
+            discovery->StartAnnouncing({QSysInfo::machineHostName(),
+                                        quint16(link->Socket().LocalPort()),
                                         session.Data().LenOfNum,
-                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision), {}});
+                                        QStringLiteral("%1.%2.%3").arg(id.Major).arg(id.Minor).arg(id.Revision),
+                                        {}});
         else if (discovery)
             discovery->StopAnnouncing();
     });
 
 #if QT_CONFIG(sessionmanager)
-    // Qt 6 no longer closes the windows when the session ends (log-off, shutdown), so the
+    // Qt 6 does not close the windows when the session ends (log-off, shutdown), so the
     // question and the settings would be skipped.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            const bool mayAsk = session.Data().GameState != 0 && manager.allowsInteraction();
-            if (!SessionEnding(mayAsk))
-                manager.cancel();
-            if (mayAsk)
-                manager.release();
-        }, Qt::DirectConnection);
+        connect(
+            app, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) {
+                const bool mayAsk = session.GameUnderWay() && manager.allowsInteraction();
+                if (!SessionEnding(mayAsk))
+                    manager.cancel();
+                if (mayAsk)
+                    manager.release();
+            },
+            Qt::DirectConnection);
     }
 #endif
 }
@@ -156,9 +188,9 @@ void FormMain::SetDiscovery(Discovery* mechanism)
         serverList->SetDiscovery(mechanism);
 }
 
-MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon)
+MsgAnswer FormMain::MsgBox(const QString& text, MsgButtons shown, MsgIcon icon)
 {
-    const MsgRequest request{text, buttons, icon};
+    const MsgRequest request{text, shown, icon};
     if (msgHandler)
         return msgHandler(request);
     return ShowMsgBox(this, request);
@@ -173,21 +205,21 @@ void FormMain::BuildMenus()
 
     MnuGame = bar->addMenu(QStringLiteral("Игра"));
     MnuGame->setObjectName(QStringLiteral("MnuGame"));
-    connect(MnuGame, &QMenu::aboutToShow, this, &FormMain::MnuGame_Click);
+    connect(MnuGame, &QMenu::aboutToShow, this, &FormMain::UpdateGameMenu);
     MnuGameNewComp = MnuGame->addAction(QStringLiteral("Игра с компьютером"));
     MnuGameNewComp->setObjectName(QStringLiteral("MnuGameNewComp"));
     MnuGameNewComp->setShortcut(Qt::Key_F2);
-    connect(MnuGameNewComp, &QAction::triggered, this, &FormMain::MnuGameNewComp_Click);
+    connect(MnuGameNewComp, &QAction::triggered, this, &FormMain::StartComputerGame);
     MnuGameNewNet = MnuGame->addAction(QStringLiteral("Игра по сети"));
     MnuGameNewNet->setObjectName(QStringLiteral("MnuGameNewNet"));
     MnuGameNewNet->setShortcut(Qt::Key_F3);
-    connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::MnuGameNewNet_Click);
+    connect(MnuGameNewNet, &QAction::triggered, this, &FormMain::StartNetworkGame);
     // Beside network play: whether hosting asks the home router to forward the port.
     MnuGameRouter = MnuGame->addAction(QStringLiteral("Открывать порт на роутере"));
     MnuGameRouter->setObjectName(QStringLiteral("MnuGameRouter"));
     MnuGameRouter->setCheckable(true);
     MnuGameRouter->setChecked(true);
-    connect(MnuGameRouter, &QAction::triggered, this, &FormMain::MnuGameRouter_Click);
+    connect(MnuGameRouter, &QAction::triggered, this, &FormMain::ChooseRouterPort);
     // The computer of the next game; one of them is always chosen.
     MnuGameLevel = MnuGame->addMenu(QStringLiteral("Соперник"));
     MnuGameLevel->setObjectName(QStringLiteral("MnuGameLevel"));
@@ -199,16 +231,16 @@ void FormMain::BuildMenus()
         MnuGameLevel1[i]->setObjectName(Indexed("MnuGameLevel1", i));
         MnuGameLevel1[i]->setCheckable(true);
         levels->addAction(MnuGameLevel1[i]);
-        connect(MnuGameLevel1[i], &QAction::triggered, this, [this, i] { MnuGameLevel1_Click(i); });
+        connect(MnuGameLevel1[i], &QAction::triggered, this, [this, i] { ChooseComputer(i); });
     }
     MnuGameLevel1[0]->setChecked(true);
     MnuGameRecord = MnuGame->addAction(QStringLiteral("Статистика..."));
     MnuGameRecord->setObjectName(QStringLiteral("MnuGameRecord"));
-    connect(MnuGameRecord, &QAction::triggered, this, &FormMain::MnuGameRecord_Click);
+    connect(MnuGameRecord, &QAction::triggered, this, &FormMain::ShowRecord);
     MnuGame->addSeparator()->setObjectName(QStringLiteral("MnuGame1"));
     MnuGameExit = MnuGame->addAction(QStringLiteral("Выход"));
     MnuGameExit->setObjectName(QStringLiteral("MnuGameExit"));
-    connect(MnuGameExit, &QAction::triggered, this, &FormMain::MnuGameExit_Click);
+    connect(MnuGameExit, &QAction::triggered, this, &FormMain::Quit);
 
     MnuView = bar->addMenu(QStringLiteral("Вид"));
     MnuView->setObjectName(QStringLiteral("MnuView"));
@@ -219,7 +251,7 @@ void FormMain::BuildMenus()
         MnuViewSort1[i] = MnuViewSort->addAction(sortNames[i]);
         MnuViewSort1[i]->setObjectName(Indexed("MnuViewSort1", i));
         MnuViewSort1[i]->setCheckable(true);
-        connect(MnuViewSort1[i], &QAction::triggered, this, [this, i] { MnuViewSort1_Click(i); });
+        connect(MnuViewSort1[i], &QAction::triggered, this, [this, i] { SortLogs(i); });
     }
     MnuViewSort1[0]->setChecked(true);
     MnuView->addSeparator()->setObjectName(QStringLiteral("MnuView1"));
@@ -239,19 +271,19 @@ void FormMain::BuildMenus()
         return menu;
     };
     MnuViewMeColor = colorMenu("MnuViewMeColor", QStringLiteral("Цвет Ваш"), "MnuViewMeColor1", MnuViewMeColor1, 2,
-                               &FormMain::MnuViewMeColor1_Click);
+                               &FormMain::ChooseOwnColor);
     MnuViewAdverColor = colorMenu("MnuViewAdverColor", QStringLiteral("Цвет соперника"), "MnuViewAdverColor1",
-                                  MnuViewAdverColor1, 1, &FormMain::MnuViewAdverColor1_Click);
+                                  MnuViewAdverColor1, 1, &FormMain::ChooseAdverColor);
 
     MnuHelp = bar->addMenu(QStringLiteral("Справка"));
     MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
     MnuHelpShow = MnuHelp->addAction(QStringLiteral("Вызов справки"));
     MnuHelpShow->setObjectName(QStringLiteral("MnuHelpShow"));
     MnuHelpShow->setShortcut(Qt::Key_F1);
-    connect(MnuHelpShow, &QAction::triggered, this, &FormMain::MnuHelpShow_Click);
+    connect(MnuHelpShow, &QAction::triggered, this, &FormMain::ShowHelp);
     MnuHelpAbout = MnuHelp->addAction(QStringLiteral("О программе..."));
     MnuHelpAbout->setObjectName(QStringLiteral("MnuHelpAbout"));
-    connect(MnuHelpAbout, &QAction::triggered, this, &FormMain::MnuHelpAbout_Click);
+    connect(MnuHelpAbout, &QAction::triggered, this, &FormMain::ShowAbout);
 }
 
 void FormMain::BuildControls()
@@ -274,7 +306,8 @@ void FormMain::BuildControls()
     Line2->setObjectName(QStringLiteral("Line2"));
     Line2->Place(0, 10260, 4740, 1);
 
-    LabelStatus[0] = NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
+    LabelStatus[0] =
+        NewLabel(client, Indexed("LabelStatus", 0), QStringLiteral("Готов к игре"), TwipsRect(60, 4800, 4695, 255));
     LabelStatus[1] = NewLabel(client, Indexed("LabelStatus", 1), QString(), TwipsRect(4860, 4800, 1035, 255),
                               Qt::AlignRight | Qt::AlignVCenter);
     sizing = std::make_unique<WindowSizing>(*this, *client, *LabelStatus[0], *LabelStatus[1]);
@@ -293,15 +326,15 @@ void FormMain::BuildFrames()
     // Built whole before a handler is connected: no handler may meet half of them.
     frames = std::make_unique<GameFrames>(client);
     GameFrames& f = *frames;
-    connect(f.numberEntry, &NumberEntryFrame::NumberEdited, this, &FormMain::TextGameNew_Change);
-    connect(f.numberEntry, &NumberEntryFrame::StartPressed, this, &FormMain::CommandGameNew_Click);
-    connect(f.guess, &GuessFrame::GuessEntered, this, &FormMain::CommandSet_Click);
-    connect(f.setUp, &SetUpFrame::ConnectPressed, this, &FormMain::CommandConnection_Click);
-    connect(f.chat, &ChatPanel::OwnTextChanged, this, &FormMain::TextMessageFromMe_Change);
-    connect(f.chat, &ChatPanel::OwnFocusGained, this, &FormMain::TextMessageFromMe_GotFocus);
-    connect(f.chat, &ChatPanel::OwnFocusLost, this, &FormMain::TextMessageFromMe_LostFocus);
+    connect(f.numberEntry, &NumberEntryFrame::NumberEdited, this, &FormMain::HintNumberLength);
+    connect(f.numberEntry, &NumberEntryFrame::StartPressed, this, &FormMain::StartWithOwnNumber);
+    connect(f.guess, &GuessFrame::GuessEntered, this, &FormMain::EnterGuess);
+    connect(f.setUp, &SetUpFrame::ConnectPressed, this, &FormMain::Connect);
+    f.chat->Follow(net->Chat());
+    connect(f.chat, &ChatPanel::OwnFocusGained, this, &FormMain::ChatFocusGained);
+    connect(f.chat, &ChatPanel::OwnFocusLost, this, &FormMain::ChatFocusLost);
     // Also when code selects one, as applying the settings does.
-    connect(f.setUp, &SetUpFrame::RoleChosen, this, &FormMain::OptionServer_Click);
+    connect(f.setUp, &SetUpFrame::RoleChosen, this, &FormMain::ChooseRole);
     // Under the separators and the status line, where they stood when built first:
     // painting and the accessibility tree follow the order of the children.
     for (QGroupBox* frame : {f.FrameGameNew, f.FrameMe, f.FrameAdver, f.FrameNetParam, f.FrameChat})
@@ -310,7 +343,7 @@ void FormMain::BuildFrames()
 
     f.TextIPAdver->setText(frameSettings.TextIPAdver);
     f.TextLenOfNum->setText(frameSettings.TextLenOfNum);
-    // Selecting the client runs OptionServer_Click, which shows the client's fields;
+    // Selecting the client runs ChooseRole, which shows the client's fields;
     // nothing takes the focus, the frame being hidden.
     f.OptionServer[frameSettings.OptionServer ? 0 : 1]->setChecked(true);
     ShowColors();
@@ -326,7 +359,6 @@ void FormMain::Load()
 {
     SetOuterWidth(ComputerGameWidth);
     GameData& game = session.Data();
-    game.GameState = 0;
     std::copy(ColorValues.begin(), ColorValues.end(), game.ColorTable.begin());
 
     SettingsRecord r;
@@ -382,7 +414,8 @@ void FormMain::Load()
         case ComputerGameEvent::Lost: event = RecordEvent::Lost; break;
         }
         // By value: a change that cannot be written at once is kept and run later.
-        UpdateRecord([e, event](GameRecord& r) { CountGame(r.Line(e.length, int(e.strength)), event, e.moves); });
+        UpdateRecord(
+            [e, event](GameRecord& games) { CountGame(games.Line(e.length, int(e.strength)), event, e.moves); });
     });
 
     ApplyColors();
@@ -396,7 +429,7 @@ void FormMain::closeEvent(QCloseEvent* event)
     }
     // An end from outside (a signal) may come while the question is open: it has written
     // the settings already, and the window closes whatever the answer.
-    if (session.Data().GameState != 0 && !ConfirmEndGame() && !unloaded) {
+    if (session.GameUnderWay() && !ConfirmGiveUp() && !unloaded) {
         event->ignore();
         return;
     }
@@ -409,7 +442,7 @@ bool FormMain::SessionEnding(bool mayAsk)
 {
     if (unloaded)
         return true;
-    if (mayAsk && session.Data().GameState != 0 && !ConfirmEndGame())
+    if (mayAsk && session.GameUnderWay() && !ConfirmGiveUp())
         return false;
     Unload();
     close();
@@ -454,7 +487,8 @@ SettingsRecord FormMain::SettingsNow()
     r.LocalPortNum = game.LocalPortNum;
     r.SortStep = MnuViewSort1[0]->isChecked();
     if (frames)
-        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(), frames->OptionServer[0]->isChecked()};
+        frameSettings = {frames->TextIPAdver->text(), frames->TextLenOfNum->text(),
+                         frames->OptionServer[0]->isChecked()};
     r.TextIPAdver = frameSettings.TextIPAdver;
     r.TextLenOfNum = frameSettings.TextLenOfNum;
     r.OptionServer = frameSettings.OptionServer;
@@ -472,9 +506,9 @@ void FormMain::WriteFirstSettings()
     WriteSettingsFile(r);
 }
 
-void FormMain::WriteSettingsFile(const SettingsRecord& record)
+void FormMain::WriteSettingsFile(const SettingsRecord& written)
 {
-    if (settings.WriteSettings(record) || settingsLossSaid)
+    if (settings.WriteSettings(written) || settingsLossSaid)
         return;
     settingsLossSaid = true;
     Say(settings.WriteError());
@@ -497,39 +531,42 @@ void FormMain::Say(const QString& text)
     SetStatus(text);
 }
 
-void FormMain::MnuGameExit_Click()
+void FormMain::Quit()
 {
     close();
 }
 
-void FormMain::MnuGameLevel1_Click(int index)
+void FormMain::ChooseComputer(int index)
 {
     // A game under way keeps its computer; the next one gets this one.
     session.Computer().SetCompStrength(CompStrength(index));
     UpdateRecord([index](GameRecord& r) { r.Opponent = index; });
 }
 
-void FormMain::MnuGameRouter_Click()
+void FormMain::ChooseRouterPort()
 {
     const bool on = MnuGameRouter->isChecked();
     net->SetUp().SetRouterEnabled(on);
     UpdateRecord([on](GameRecord& r) { r.RouterPort = on; });
 }
 
-void FormMain::MnuGameRecord_Click()
+void FormMain::ShowRecord()
 {
-    FormRecord dialog(record, [this] {
-        return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
-                      MsgIcon::Question) == MsgAnswer::Yes;
-    }, this);
+    FormRecord dialog(
+        record,
+        [this] {
+            return MsgBox(QStringLiteral("Очистить статистику всех игр с компьютером?"), MsgButtons::YesNo,
+                          MsgIcon::Question)
+                   == MsgAnswer::Yes;
+        },
+        this);
     dialog.exec();
 }
 
-bool FormMain::ConfirmEndGame()
+bool FormMain::ConfirmGiveUp()
 {
     if (MsgBox(QStringLiteral("Закончить текущую игру?"), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
-    link->Socket().Close();
     session.GiveUp();
     return true;
 }
@@ -600,17 +637,17 @@ void FormMain::ApplyColors()
 {
     const GameData& game = session.Data();
     if (game.ValColorMe >= 0 && game.ValColorMe <= 5)
-        MnuViewMeColor1_Click(game.ValColorMe);
+        ChooseOwnColor(game.ValColorMe);
     if (game.ValColorAdver >= 0 && game.ValColorAdver <= 5)
-        MnuViewAdverColor1_Click(game.ValColorAdver);
+        ChooseAdverColor(game.ValColorAdver);
 }
 
-void FormMain::MnuViewMeColor1_Click(int index)
+void FormMain::ChooseOwnColor(int index)
 {
     ChooseColor(session.Data().ValColorMe, MnuViewMeColor1, colorMe, index);
 }
 
-void FormMain::MnuViewAdverColor1_Click(int index)
+void FormMain::ChooseAdverColor(int index)
 {
     ChooseColor(session.Data().ValColorAdver, MnuViewAdverColor1, colorAdver, index);
 }
@@ -644,7 +681,7 @@ void FormMain::ShowColors()
         SetTextColor(box, adver);
 }
 
-void FormMain::MnuViewSort1_Click(int index)
+void FormMain::SortLogs(int index)
 {
     MnuViewSort1[0]->setChecked(index == 0);
     MnuViewSort1[1]->setChecked(index != 0);
@@ -670,14 +707,14 @@ void FormMain::MnuViewSort1_Click(int index)
 
 // ---- Help ----
 
-void FormMain::MnuHelpShow_Click()
+void FormMain::ShowHelp()
 {
     const QString message = help.Show(session.Data().AppHelpFile, id.Dir);
     if (!message.isEmpty())
         MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-void FormMain::MnuHelpAbout_Click()
+void FormMain::ShowAbout()
 {
     FormAbout about(id, windowIcon(), *shell, this);
     about.setFont(font());
@@ -686,151 +723,152 @@ void FormMain::MnuHelpAbout_Click()
 
 // ---- Starting a game ----
 
-void FormMain::MnuGame_Click()
+void FormMain::UpdateGameMenu()
 {
     MnuGameNewNet->setEnabled(NetworkPresent());
 }
 
-void FormMain::MnuGameNewComp_Click()
+void FormMain::StartComputerGame()
 {
-    GameFrames& f = Frames();
-    const GameData& game = session.Data();
-    if (game.GameState != 0 && f.FrameGameNew->isHidden() && !ConfirmEndGame())
+    if (session.GameUnderWay() && !session.EnteringOwnNumber() && !ConfirmGiveUp())
         return;
-    net->SetUp().ComputerGameStarting();
-    SetOuterWidth(ComputerGameWidth);
-    setWindowTitle(AppTitle());
-    LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
-    SetLabelText(LabelStatus[1], QString());
-    session.ResetMoves();
-    f.FrameNetParam->hide();
-    f.FrameMe->hide();
-    f.FrameAdver->hide();
-    f.FrameChat->hide();
-    f.Label1[2]->setText(QStringLiteral("Загадайте любое число"));
-    f.Label1[1]->setText(QStringLiteral("(не более 8 знаков)"));
-    CentreFrame(f.FrameGameNew);
-    SetFrameTitle(f.FrameGameNew, QStringLiteral("Игра с компьютером "));
-    f.FrameGameNew->show();
-    SetDefaultButton(f.CommandGameNew);
-    f.TextGameNew->SetMaxLength(8);
-    f.TextGameNew->clear();
-    session.NewBoard(1);
-    SetFrameTitle(f.FrameAdver, QStringLiteral("Вы разгадываете "));
-    SetFrameTitle(f.FrameMe, QStringLiteral("Компьютер разгадывает "));
-    FocusIfVisible(f.TextGameNew);
-    AnnounceFrame(this, f.FrameGameNew);
+    session.StartComputerGame();
+    AnnounceFrame(this, Frames().FrameGameNew);
 }
 
-void FormMain::CommandGameNew_Click()
+void FormMain::StartWithOwnNumber()
 {
     GameFrames& f = Frames();
     const QString t = f.TextGameNew->text();
-    const GameData& game = session.Data();
-    if (t.isEmpty()) {
-        FocusIfVisible(f.TextGameNew);
-        return;
-    }
-    if (!session.TakeOwnLength(t.size())) {
-        LabelStatus[0]->setText(game.MsgLenOfNum);
-        FocusIfVisible(f.TextGameNew);
-        return;
-    }
-    f.TextSetNum->SetMaxLength(game.LenOfNum);
     // Shown in TextMeNum; the peer gets it, or the computer draws its own.
-    session.HideOwnNumber(t);
-    f.FrameGameNew->hide();
-    f.FrameMe->show();
-    f.FrameAdver->show();
-    session.SetMyMove(true);
-    SetDefaultButton(f.CommandSet);
-    setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
-                   + CountWord(game.LenOfNum));
-    if (game.GameState == 1) {
-        LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
-    } else if (game.GameState == 2) {
-        f.FrameChat->show();
-        if (!session.IsClient()) {
-            LabelStatus[0]->setText(QStringLiteral("Ваш ход"));
-        } else {
-            LabelStatus[0]->setText(QStringLiteral("Ход соперника"));
-            session.SetMyMove(false);
-        }
-        net->GameNewStarted();
-    }
-    FocusIfVisible(f.TextSetNum);
+    if (t.isEmpty() || !session.StartWithOwnNumber(t))
+        FocusIfVisible(f.TextGameNew);
 }
 
-void FormMain::TextGameNew_Change()
+void FormMain::HintNumberLength()
 {
     const int n = int(Frames().TextGameNew->text().size());
     if (n == 0)
-        LabelStatus[0]->setText(QStringLiteral("Загадайте число"));
+        ShowHint(QStringLiteral("Загадайте число"));
     else if (n <= 8)
-        LabelStatus[0]->setText(QStringLiteral("Число из ") + QString::number(n) + QLatin1Char(' ') + CountWord(n));
+        ShowHint(QStringLiteral("Число из ") + QString::number(n) + QLatin1Char(' ') + CountWord(n));
 }
 
-void FormMain::CommandSet_Click()
+void FormMain::ShowPhase(Phase phase)
 {
-    if (session.SubmitGuess(Frames().TextSetNum->text()))
+    const PhaseView& view = PhaseViews[size_t(phase)];
+    if (phase == Phase::Idle)
+        return;
+    GameFrames& f = Frames();
+    const GameData& game = session.Data();
+    if (view.outerWidthTwips)
+        SetOuterWidth(view.outerWidthTwips);
+    if (view.caption == Caption::Title)
+        setWindowTitle(AppTitle());
+    else if (view.caption == Caption::NumberLength)
+        setWindowTitle(AppTitle() + QStringLiteral(" - Число из ") + QString::number(game.LenOfNum) + QLatin1Char(' ')
+                       + CountWord(game.LenOfNum));
+
+    if (view.frames == Shown::NumberEntry) {
+        const bool computer = phase == Phase::ComputerNumber;
+        const QString prompt = QStringLiteral("Загадайте любое число");
+        if (computer)
+            f.numberEntry->SetLimit(8, prompt, QStringLiteral("(не более 8 знаков)"));
+        else
+            f.numberEntry->SetLimit(game.LenOfNum, prompt,
+                                    QStringLiteral("(из ") + QString::number(game.LenOfNum)
+                                        + QStringLiteral(" знаков)"));
+        SetFrameTitle(f.FrameGameNew,
+                      computer ? QStringLiteral("Игра с компьютером ") : QStringLiteral("Игра по сети "));
+        SetFrameTitle(f.FrameAdver, QStringLiteral("Вы разгадываете "));
+        SetFrameTitle(f.FrameMe,
+                      computer ? QStringLiteral("Компьютер разгадывает ") : QStringLiteral("Соперник разгадывает "));
+    } else if (view.frames == Shown::Boards) {
+        f.TextSetNum->SetMaxLength(game.LenOfNum);
+    }
+
+    const bool chat = view.frames == Shown::Boards && session.Board() == Opponent::NetworkPeer;
+    const std::array<std::pair<QGroupBox*, bool>, 5> shown = {{
+        {f.FrameGameNew, view.frames == Shown::NumberEntry},
+        {f.FrameNetParam, view.frames == Shown::SetUp},
+        {f.FrameMe, view.frames == Shown::Boards},
+        {f.FrameAdver, view.frames == Shown::Boards},
+        {f.FrameChat, chat},
+    }};
+    for (const auto& [frame, show] : shown)
+        if (!show)
+            frame->hide();
+    for (const auto& [frame, show] : shown) {
+        if (!show)
+            continue;
+        if (frame == f.FrameGameNew || frame == f.FrameNetParam)
+            CentreFrame(frame);
+        frame->show();
+    }
+
+    switch (view.button) {
+    case Default::Kept: break;
+    case Default::Start: SetDefaultButton(f.CommandGameNew); break;
+    case Default::Connection: SetDefaultButton(f.CommandConnection); break;
+    case Default::Enter: SetDefaultButton(f.CommandSet); break;
+    }
+
+    if (view.frames == Shown::NumberEntry) {
+        // Its change handler shows the hint, as typing would. The computer game's box keeps
+        // its undo history (clear), the network game's starts a new one (setText).
+        if (phase == Phase::ComputerNumber)
+            f.TextGameNew->clear();
+        else
+            f.TextGameNew->setText(QString());
+        FocusIfVisible(f.TextGameNew);
+    } else if (view.frames == Shown::SetUp) {
+        f.setUp->PutCaretsAtEnd();
+        f.setUp->FocusRoleBox();
+    } else if (view.frames == Shown::Boards) {
+        FocusIfVisible(f.TextSetNum);
+    }
+}
+
+void FormMain::EnterGuess(const QString& guess)
+{
+    if (session.SubmitGuess(guess))
         FocusIfVisible(Frames().TextSetNum);
 }
 
 // ---- Network play ----
-// The set-up, the roles and the chat go to NetPlay; the controls it touches follow.
+// The set-up, the turns and the chat are NetPlay's; the window passes on what the user does.
 
-void FormMain::OptionServer_Click(int index)
+// The role's pair of box and label shows, the other hides; the role's box takes the focus.
+void FormMain::ChooseRole(int index)
 {
-    session.SetClient(index == 1);
-    net->SetUp().OptionServerClick(index);
+    const bool server = index == 0;
+    session.SetClient(!server);
+    Frames().setUp->ShowRoleFields(server);
+    Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
 }
 
 // Enter in the chat box is a line break.
-void FormMain::TextMessageFromMe_GotFocus()
+void FormMain::ChatFocusGained()
 {
     SetDefaultButton(nullptr);
 }
 
-void FormMain::TextMessageFromMe_LostFocus()
+void FormMain::ChatFocusLost()
 {
     SetDefaultButton(Frames().CommandSet);
 }
 
-void FormMain::MnuGameNewNet_Click()
+void FormMain::StartNetworkGame()
 {
-    net->SetUp().MnuGameNewNetClick();
-    if (frames && frames->FrameNetParam->isVisible())
-        AnnounceFrame(this, frames->FrameNetParam);
+    net->SetUp().OpenNetworkGame();
+    if (session.CurrentPhase() == Phase::NetSetUp)
+        AnnounceFrame(this, Frames().FrameNetParam);
 }
 
-void FormMain::CommandConnection_Click()
+void FormMain::Connect()
 {
     const QString host = Frames().TextIPAdver->text();
-    net->SetUp().CommandConnectionClick(Frames().TextLenOfNum->text(), host,
-                                        serverList ? serverList->PickedPort(host) : 0);
-}
-
-void FormMain::TextMessageFromMe_Change()
-{
-    if (!settingChat)
-        net->Chat().OwnTextChanged(Frames().TextMessageFromMe->Text());
-}
-
-QGroupBox* FormMain::Frame(NetFrame frame) const
-{
-    switch (frame) {
-    case NetFrame::NetParam: return Frames().FrameNetParam;
-    case NetFrame::GameNew: return Frames().FrameGameNew;
-    case NetFrame::Me: return Frames().FrameMe;
-    case NetFrame::Adver: return Frames().FrameAdver;
-    case NetFrame::Chat: break;
-    }
-    return Frames().FrameChat;
-}
-
-bool FormMain::FrameVisible(NetFrame frame) const
-{
-    return Frame(frame)->isVisible();
+    net->SetUp().Connect(Frames().TextLenOfNum->text(), host, serverList ? serverList->PickedPort(host) : 0);
 }
 
 // ---- What the game session, the chat and the set-up say ----
@@ -838,9 +876,9 @@ bool FormMain::FrameVisible(NetFrame frame) const
 void FormMain::ShowGame()
 {
     connect(&session, &GameSession::StatusChanged, this, &FormMain::SetStatus);
-    connect(&session, &GameSession::MoveCounterChanged, this, [this](const QString& text) {
-        SetLabelText(LabelStatus[1], text);
-    });
+    connect(&session, &GameSession::HintChanged, this, &FormMain::ShowHint);
+    connect(&session, &GameSession::MoveCounterChanged, this,
+            [this](const QString& text) { SetLabelText(LabelStatus[1], text); });
     connect(&session, &GameSession::LogLineAdded, this, [this](LogBox box, const QString& line) {
         // At the bottom the caret goes to the end, so the box scrolls to the new line.
         if (MnuViewSort1[0]->isChecked())
@@ -856,11 +894,11 @@ void FormMain::ShowGame()
         f.TextFromMe->SetText(QString());
         f.TextFromAdver->SetText(QString());
     });
-    connect(&session, &GameSession::OwnNumberChanged, this, [this](const QString& number) {
-        Frames().TextMeNum->setText(number);
-    });
+    connect(&session, &GameSession::OwnNumberChanged, this,
+            [this](const QString& number) { Frames().TextMeNum->setText(number); });
     connect(&session, &GameSession::GuessBoxCleared, this, [this] { Frames().TextSetNum->setText(QString()); });
-    connect(&session, &GameSession::TurnChanged, this, [this](bool myMove) { Frames().CommandSet->setEnabled(myMove); });
+    connect(&session, &GameSession::TurnChanged, this,
+            [this](bool myMove) { Frames().CommandSet->setEnabled(myMove); });
     connect(&session, &GameSession::Revealed, this, [this](const QString& numAdver) {
         Frames().TextSetNum->setText(numAdver);
         Frames().TextSetNum->setReadOnly(true);
@@ -868,66 +906,14 @@ void FormMain::ShowGame()
     connect(&session, &GameSession::MessageDue, this, [this](const QString& text) { MsgBox(text); });
 }
 
-void FormMain::ShowChat()
-{
-    NetChat& chat = net->Chat();
-    connect(&chat, &NetChat::CaptionChanged, this, [this](const QString& caption) {
-        SetFrameTitle(Frames().FrameChat, caption);
-    });
-    connect(&chat, &NetChat::OwnTextCleared, this, [this] {
-        settingChat = true;
-        Frames().TextMessageFromMe->SetText(QString());
-        settingChat = false;
-    });
-    connect(&chat, &NetChat::PeerTextChanged, this, [this](const QString& text) {
-        Frames().TextMessageFromAdver->SetText(text);
-        Frames().TextMessageFromAdver->SetSelStart(int(text.size()));
-    });
-    connect(&chat, &NetChat::PeerTextCleared, this, [this] { Frames().TextMessageFromAdver->SetText(QString()); });
-}
-
 void FormMain::ShowSetUp()
 {
     NetSetUp& setUp = net->SetUp();
-    connect(&setUp, &NetSetUp::WindowFitted, this, [this](int outerWidthTwips, const QString& caption) {
-        SetOuterWidth(outerWidthTwips);
-        setWindowTitle(caption);
-    });
-    connect(&setUp, &NetSetUp::FrameHidden, this, [this](NetFrame frame) { Frame(frame)->hide(); });
-    connect(&setUp, &NetSetUp::SetUpOpened, this, [this](const QString& ownAddress) {
-        GameFrames& f = Frames();
-        f.setUp->ownAddressBox->setText(ownAddress);
-        CentreFrame(f.FrameNetParam);
-        f.FrameNetParam->show();
-        f.setUp->PutCaretsAtEnd();
-        f.setUp->FocusRoleBox();
-        SetDefaultButton(f.CommandConnection);
-    });
-    connect(&setUp, &NetSetUp::RoleFieldsShown, this, [this](bool server) {
-        Frames().setUp->ShowRoleFields(server);
-        Frames().setUp->FocusBox(server ? SetUpBox::Length : SetUpBox::PeerAddress);
-    });
+    connect(&setUp, &NetSetUp::OwnAddressShown, this,
+            [this](const QString& ownAddress) { Frames().setUp->ownAddressBox->setText(ownAddress); });
     connect(&setUp, &NetSetUp::BoxRefused, this, [this](SetUpBox box) { Frames().setUp->FocusBox(box); });
     connect(&setUp, &NetSetUp::OutsideAddressesShown, this, [this](const QString& text, quint16 unusualPort) {
         Frames().setUp->ShowOutsideAddresses(text, unusualPort);
-    });
-    connect(&setUp, &NetSetUp::NumberEntryOpened, this,
-            [this](int length, const QString& caption, const QString& prompt, const QString& limit) {
-        GameFrames& f = Frames();
-        f.numberEntry->SetLimit(length, prompt, limit);
-        for (QGroupBox* other : {f.FrameNetParam, f.FrameMe, f.FrameAdver, f.FrameChat})
-            other->hide();
-        SetFrameTitle(f.FrameGameNew, caption);
-        CentreFrame(f.FrameGameNew);
-        f.FrameGameNew->show();
-        SetDefaultButton(f.CommandGameNew);
-        f.TextGameNew->setText(QString());   // its change handler shows the hint, as typing would
-    });
-    connect(&setUp, &NetSetUp::NumberAwaited, this, [this](const QString& guessCaption, const QString& ownCaption) {
-        GameFrames& f = Frames();
-        SetFrameTitle(f.FrameAdver, guessCaption);
-        SetFrameTitle(f.FrameMe, ownCaption);
-        FocusIfVisible(f.TextGameNew);
     });
 }
 
@@ -944,6 +930,11 @@ void FormMain::SetLogText(LogBox box, const QString& text)
 void FormMain::SetLogCaret(LogBox box, int position)
 {
     Log(box)->SetSelStart(position);
+}
+
+void FormMain::ShowHint(const QString& text)
+{
+    LabelStatus[0]->setText(text);
 }
 
 void FormMain::SetStatus(const QString& text)

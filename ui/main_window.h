@@ -2,12 +2,11 @@
 #pragma once
 
 #include "rules/game_session.h"
-#include "net/net_window.h"
-#include "support/app_identity.h"
-#include "support/game_record.h"
-#include "support/help_launcher.h"
-#include "support/settings_file.h"
-#include "support/shell.h"
+#include "base/app_identity.h"
+#include "settings/game_record.h"
+#include "help/help_launcher.h"
+#include "settings/settings_file.h"
+#include "ui/desktop_shell.h"
 #include "ui/default_buttons.h"
 #include "ui/game_frames.h"
 #include "ui/message_box.h"
@@ -30,11 +29,11 @@ class QMenu;
 class QPushButton;
 class ServerList;
 
-// FormMain: the one main window of the program. It owns every control and shows what the
-// game session, the chat and the set-up say; it holds no game state of its own.
-// Control-array items are named Name_index (LabelStatus_0, MnuViewMeColor1_3).
-// The network set-up asks it the two things of NetWindow.
-class FormMain : public QMainWindow, public NetWindow {
+// FormMain: the one main window of the program. It owns every control, shows each phase of
+// the game session and what the session, the chat and the set-up say, and passes on what
+// the user does; it holds no game state of its own. Controls of a row are named
+// Name_index (LabelStatus_0, MnuViewMeColor1_3).
+class FormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit FormMain(const AppIdentity& identity = AppIdentity::Running(), QWidget* parent = nullptr);
@@ -48,11 +47,13 @@ public:
     void SetDiscovery(Discovery* mechanism);
 
     const GameData& Game() const { return session.Data(); }
+    const GameSession& Session() const { return session; }
 
     // Every message box of the program goes through here.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
-    bool ConfirmEndGame() override;
+    // "Закончить текущую игру?": on Yes the game is given up.
+    bool ConfirmGiveUp();
     // The end of the desktop session as a close request: false when the user keeps the
     // game, which refuses the end. Without leave to ask, the program ends without asking.
     bool SessionEnding(bool mayAsk);
@@ -63,6 +64,8 @@ public:
     void ApplyColors();
     // The status line's left label as the game sets it; a new text is announced.
     void SetStatus(const QString& text);
+    // The status line's left label as a hint that follows what the player does: not announced.
+    void ShowHint(const QString& text);
 
     // The outer width, frame included; the client area is this less the real frame.
     void SetOuterWidth(int twips) { sizing->SetOuterWidth(twips); }
@@ -73,8 +76,6 @@ public:
     void SetDefaultButton(QPushButton* button);
     QPushButton* DefaultButton() const { return buttons.Default(); }
     QPushButton* CancelButton() const { return buttons.Cancel(); }
-
-    bool FrameVisible(NetFrame frame) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,8 +95,9 @@ private:
     void Load();
     void Unload();
     SettingsRecord SettingsNow();
-    // Says once (stderr and the status line) that the settings could not be written.
+    // A first start's settings file, once the window has painted.
     void WriteFirstSettings();
+    // Says once (stderr and the status line) that the settings could not be written.
     void WriteSettingsFile(const SettingsRecord& record);
     // A lost write of the record is said once, as a lost settings write is. An empty
     // change writes only the changes kept from an earlier failed write.
@@ -103,33 +105,35 @@ private:
     // Once on stderr and in the status line.
     void Say(const QString& text);
 
-    void MnuGame_Click();
-    void MnuGameNewComp_Click();
-    void MnuGameExit_Click();
-    void MnuGameLevel1_Click(int index);
-    void MnuGameRecord_Click();
-    void MnuGameRouter_Click();
-    void MnuViewSort1_Click(int index);
-    void MnuViewMeColor1_Click(int index);
-    void MnuViewAdverColor1_Click(int index);
-    void MnuHelpShow_Click();
-    void MnuHelpAbout_Click();
-    void CommandGameNew_Click();
-    void CommandSet_Click();
-    void TextGameNew_Change();
-    void OptionServer_Click(int index);
-    void TextMessageFromMe_GotFocus();
-    void TextMessageFromMe_LostFocus();
-
-    // Network play: the menu, the buttons and the chat go to NetPlay, which takes the
+    // What the user does, passed on. "Игра" is looked at anew each time it opens.
+    void UpdateGameMenu();
+    void StartComputerGame();
+    void Quit();
+    void ChooseComputer(int index);
+    void ShowRecord();
+    void ChooseRouterPort();
+    void SortLogs(int index);
+    void ChooseOwnColor(int index);
+    void ChooseAdverColor(int index);
+    void ShowHelp();
+    void ShowAbout();
+    // "Начать игру" with what the number box holds.
+    void StartWithOwnNumber();
+    void EnterGuess(const QString& guess);
+    // The status line names the length of the number as it is typed.
+    void HintNumberLength();
+    void ChooseRole(int index);
+    // Enter in the chat box is a line break: no default button meanwhile.
+    void ChatFocusGained();
+    void ChatFocusLost();
+    // Network play: the set-up, the turns and the chat are NetPlay's, which takes the
     // socket's events itself.
-    void MnuGameNewNet_Click();
-    void CommandConnection_Click();
-    void TextMessageFromMe_Change();
-    QGroupBox* Frame(NetFrame frame) const;
+    void StartNetworkGame();
+    void Connect();
+    // The session's phase: its frames, width, caption, default button and focus.
+    void ShowPhase(Phase phase);
     // What the game session, the chat and the network set-up say, shown.
     void ShowGame();
-    void ShowChat();
     void ShowSetUp();
 
     void CentreFrame(QGroupBox* frame);
@@ -156,12 +160,11 @@ private:
     bool settingsLossSaid = false;
     bool recordLossSaid = false;
     DefaultButtons buttons;
-    quint32 colorMe = 0x00008000;     // the colour value each group shows
+    quint32 colorMe = 0x00008000;   // the colour value each group shows
     quint32 colorAdver = 0x00FF0000;
 
     PeerLink* link = nullptr;
     NetPlay* net = nullptr;
-    bool settingChat = false;   // a chat text set by code, whose change NetPlay handles itself
     QPointer<Discovery> discovery;
     ServerList* serverList = nullptr;
 

@@ -57,7 +57,7 @@ void Mark(QAction* action, int letter)
 // The desktop's style with menu bar items made taller by `pad` pixels.
 class TallerBarItems : public QProxyStyle {
 public:
-    explicit TallerBarItems(int pad) : pad(pad) { setParent(qApp); }
+    explicit TallerBarItems(int padding) : pad(padding) { setParent(qApp); }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override
@@ -112,7 +112,7 @@ void MakeExclusive(QMenu* menu)
     }
 }
 
-} // namespace
+}   // namespace
 
 void SetUpMenuAccess(QMainWindow* form)
 {
@@ -148,8 +148,8 @@ void SetUpMenuAccess(QMainWindow* form)
     f10->setShortcutContext(Qt::WindowShortcut);
     form->addAction(f10);
     QObject::connect(f10, &QAction::triggered, bar, [bar] {
-        const auto menus = bar->actions();
-        for (QAction* menu : menus) {
+        const auto items = bar->actions();
+        for (QAction* menu : items) {
             if (menu->isVisible() && menu->isEnabled() && menu->menu()) {
                 bar->setActiveAction(menu);
                 return;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/message_box.h"
 
-#include "support/app_identity.h"
+#include "base/app_identity.h"
 
 #include <QIcon>
 #include <QMessageBox>

@@ -13,7 +13,7 @@ enum class MsgIcon { None, Question, Exclamation };
 enum class MsgAnswer { Ok, Yes, No };
 
 struct MsgRequest {
-    QString text;        // exact, CR LF line breaks included
+    QString text;   // exact, CR LF line breaks included
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
 };

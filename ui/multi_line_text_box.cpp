@@ -72,7 +72,7 @@ qsizetype SliceEnd(const QString& text, qsizetype n)
     return text.size();
 }
 
-} // namespace
+}   // namespace
 
 // Characters in runs without a blank longer than a line can hold, the first run going on
 // one of `before` characters (counted already once it is longer than LongRun).
@@ -281,7 +281,8 @@ void MultiLineTextBox::QueuePending()
     if (pendingQueued)
         return;
     pendingQueued = true;
-    QMetaObject::invokeMethod(this, [this] { ShowPending(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ShowPending(false); }, Qt::QueuedConnection);
 }
 
 void MultiLineTextBox::ShowPending(bool all)
@@ -397,8 +398,8 @@ QString MultiLineTextBox::Fitting(const QString& text) const
     return WidgetBreaks(crlf.left(cut));
 }
 
-// A hidden box is not laid out, so a text received while its frame was hidden showed its
-// start: the caret is made visible when the box is.
+// A hidden box is not laid out, so a text received while its frame is hidden would show
+// its start: the caret is made visible when the box is.
 void MultiLineTextBox::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);
@@ -423,8 +424,9 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event)
         QString typed = event->text();
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             typed = QStringLiteral("\n");
-        const bool text = !typed.isEmpty() && (typed[0].unicode() >= 32 || typed[0] == QLatin1Char('\n')
-                                               || typed[0] == QLatin1Char('\t'));
+        const bool text =
+            !typed.isEmpty()
+            && (typed[0].unicode() >= 32 || typed[0] == QLatin1Char('\n') || typed[0] == QLatin1Char('\t'));
         if (text && Fitting(typed) != typed) {
             event->accept();
             return;
@@ -440,8 +442,7 @@ void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
-    fitted.setCommitString(Fitting(event->commitString()), event->replacementStart(),
-                           event->replacementLength());
+    fitted.setCommitString(Fitting(event->commitString()), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&fitted);
 }
 
@@ -462,7 +463,7 @@ QMimeData* MultiLineTextBox::createMimeDataFromSelection() const
         return QPlainTextEdit::createMimeDataFromSelection();
     const QTextCursor c = textCursor();
     const qsizetype from = pairs.FromWidget(c.selectionStart()), to = pairs.FromWidget(c.selectionEnd());
-    auto* data = new QMimeData;
-    data->setText(WidgetBreaks(logical.mid(from, to - from)));
-    return data;
+    auto* mime = new QMimeData;
+    mime->setText(WidgetBreaks(logical.mid(from, to - from)));
+    return mime;
 }

@@ -66,7 +66,7 @@ private:
     QTextOption::WrapMode WrapWanted() const;
     static qsizetype CountLongRuns(QStringView text, qsizetype before);
     static constexpr qsizetype SliceChars = 8192;
-    static constexpr qsizetype LongRun = 32;          // more than a line of the box holds
+    static constexpr qsizetype LongRun = 32;   // more than a line of the box holds
     static constexpr qsizetype LongRunBudget = 2048;
     int Room() const;
     QString Fitting(const QString& text) const;
@@ -75,7 +75,7 @@ private:
     CrLfMap pairs;     // of logical
     QString shown;     // what the widget held right after that, when shownKnown
     bool shownKnown = true;
-    bool edited = false;    // changed since, other than through SetText
+    bool edited = false;   // changed since, other than through SetText
     bool setting = false;
     QString pendingFront;   // lines in logical that the widget has not taken yet
     QString pendingBack;

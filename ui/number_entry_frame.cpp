@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/number_entry_frame.h"
 
-#include "support/colors.h"
-#include "support/twips.h"
+#include "ui/colors.h"
+#include "ui/twips.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"
@@ -18,7 +18,8 @@ NumberEntryFrame::NumberEntryFrame(QWidget* parent) : LayoutFrame(QStringLiteral
                            TwipsRect(540, 360, 2055, 255), Qt::AlignCenter);
     limitLabel = NewLabel(this, Indexed("Label1", 1), QStringLiteral("(не более 8 знаков)"),
                           TwipsRect(540, 600, 2055, 255), Qt::AlignCenter);
-    numberBox = Place(new DigitLineEdit(u'0', u'9', 8, this), QStringLiteral("TextGameNew"), TwipsRect(840, 960, 1395, 345));
+    numberBox =
+        Place(new DigitLineEdit(u'0', u'9', 8, this), QStringLiteral("TextGameNew"), TwipsRect(840, 960, 1395, 345));
     SetFontWhenShown(numberBox, BoxFont());
     SetTextColor(numberBox, ColorFromValue(0x00FF0000, palette()));
     connect(numberBox, &QLineEdit::textChanged, this, &NumberEntryFrame::NumberEdited);

@@ -17,10 +17,10 @@ public:
     // The number's greatest length and the captions that say it.
     void SetLimit(int length, const QString& prompt, const QString& limit);
 
-    QLabel* promptLabel;         // Label1_2
-    QLabel* limitLabel;          // Label1_1
-    DigitLineEdit* numberBox;    // TextGameNew
-    QPushButton* startButton;    // CommandGameNew
+    QLabel* promptLabel;        // Label1_2
+    QLabel* limitLabel;         // Label1_1
+    DigitLineEdit* numberBox;   // TextGameNew
+    QPushButton* startButton;   // CommandGameNew
 
 signals:
     void NumberEdited();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/own_number_frame.h"
 
-#include "support/twips.h"
+#include "ui/twips.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"
 #include "ui/line_text_box.h"
@@ -19,7 +19,8 @@ OwnNumberFrame::OwnNumberFrame(QWidget* parent) : LayoutFrame(QStringLiteral("С
     numberBox->setReadOnly(true);
     SetFontWhenShown(numberBox, bold);
     numberLabel = NewLabel(this, Indexed("Label1", 0), QStringLiteral("Ваше число"), TwipsRect(1680, 360, 1035, 195));
-    opponentGuesses = Place(new MultiLineTextBox(this), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
+    opponentGuesses =
+        Place(new MultiLineTextBox(this), QStringLiteral("TextFromAdver"), TwipsRect(180, 660, 2715, 3675));
     opponentGuesses->setReadOnly(true);
     SetFontWhenShown(opponentGuesses, bold);
 }

@@ -128,7 +128,7 @@ private:
 
 QPointer<OwnQtTexts> ownTexts;   // the table, once installed
 
-} // namespace
+}   // namespace
 
 void InstallRussianTranslation(QCoreApplication& app)
 {
@@ -152,7 +152,8 @@ void InstallOwnRussianTexts(QCoreApplication& app)
 void InstallQtRussianTexts(QCoreApplication& app, const QString& qtFolder)
 {
     auto* qt = new QTranslator(&app);
-    if (!qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder)) {
+    if (!qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  qtFolder)) {
         delete qt;
         return;
     }

@@ -22,10 +22,7 @@ constexpr int kPortRole = Qt::UserRole + 1;
 class AddressCompleter : public QCompleter {
 public:
     using QCompleter::QCompleter;
-    QString pathFromIndex(const QModelIndex& index) const override
-    {
-        return index.data(kAddressRole).toString();
-    }
+    QString pathFromIndex(const QModelIndex& index) const override { return index.data(kAddressRole).toString(); }
 };
 }
 
@@ -33,7 +30,10 @@ ServerList::ServerList(QLineEdit* addressBox, QObject* parent, Say sayText)
     : QObject(parent), box(addressBox), say(std::move(sayText))
 {
     // A hand-typed change is the user's own address again.
-    connect(box, &QLineEdit::textEdited, this, [this] { pickedAddress.clear(); pickedPort = 0; });
+    connect(box, &QLineEdit::textEdited, this, [this] {
+        pickedAddress.clear();
+        pickedPort = 0;
+    });
     box->installEventFilter(this);
 }
 
@@ -109,8 +109,7 @@ bool ServerList::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     // The list opens under the box while the focus stays in the box: a screen reader is
@@ -175,8 +174,8 @@ void ServerList::Refresh()
     int widest = 0;
     for (int row = 0; row < model->rowCount(); ++row)
         widest = qMax(widest, metrics.horizontalAdvance(model->item(row)->text()));
-    popup->setMinimumWidth(qMin(widest + 4 * metrics.averageCharWidth() + popup->verticalScrollBar()->sizeHint().width(),
-                                3 * box->width()));
+    popup->setMinimumWidth(qMin(
+        widest + 4 * metrics.averageCharWidth() + popup->verticalScrollBar()->sizeHint().width(), 3 * box->width()));
 }
 
 void ServerList::Pick(const QModelIndex& index)

@@ -16,7 +16,7 @@ class QStandardItemModel;
 // The servers found on the local network, offered under the client's address box
 // (TextIPAdver): Down opens the list, typing filters it, Enter or a click picks one and
 // fills in its address. The box is watched for while it is on screen, that is in the
-// client role with the set-up open. Typing an address by hand works as before.
+// client role with the set-up open. An address typed by hand is taken as typed.
 class ServerList : public QObject {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/set_up_frame.h"
 
-#include "support/colors.h"
-#include "support/twips.h"
+#include "ui/colors.h"
+#include "ui/twips.h"
 #include "ui/digit_line_edit.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"
@@ -25,7 +25,8 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
     SetTextColor(ownAddressBox, blue);
     ownAddressLabel = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("IP Вашего компьютера"),
                                TwipsRect(2160, 360, 2115, 255));
-    const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"), QStringLiteral("Ваш компьютер клиент")};
+    const std::array<QString, 2> roles = {QStringLiteral("Ваш компьютер сервер"),
+                                          QStringLiteral("Ваш компьютер клиент")};
     for (int i = 0; i < 2; ++i) {
         roleButtons[i] = Place(new QRadioButton(roles[i], this), Indexed("OptionServer", i),
                                TwipsRect(180, i == 0 ? 1140 : 1500, 2175, 315));
@@ -40,19 +41,23 @@ SetUpFrame::SetUpFrame(QWidget* parent) : LayoutFrame(QStringLiteral("Парам
                                 TwipsRect(2160, 780, 2115, 255));
     peerAddressLabel->hide();
     // Where the client types the server's address, the server reads what to give.
-    outsideAddressBox = Place(new ReadOnlyTextBox(this), QStringLiteral("TextIPOutside"), TwipsRect(180, 720, 1875, 315));
+    outsideAddressBox =
+        Place(new ReadOnlyTextBox(this), QStringLiteral("TextIPOutside"), TwipsRect(180, 720, 1875, 315));
     outsideAddressBox->setReadOnly(true);
     SetFontWhenShown(outsideAddressBox, bold);
     SetTextColor(outsideAddressBox, blue);
     outsideAddressBox->hide();
-    outsideAddressLabel = NewLabel(this, QStringLiteral("Label6"), QStringLiteral("IP в интернете"),
-                                   TwipsRect(2160, 780, 2205, 255));
+    outsideAddressLabel =
+        NewLabel(this, QStringLiteral("Label6"), QStringLiteral("IP в интернете"), TwipsRect(2160, 780, 2205, 255));
     outsideAddressLabel->hide();
-    lengthBox = Place(new DigitLineEdit(u'1', u'8', 1, this), QStringLiteral("TextLenOfNum"), TwipsRect(2520, 1080, 315, 345));
+    lengthBox =
+        Place(new DigitLineEdit(u'1', u'8', 1, this), QStringLiteral("TextLenOfNum"), TwipsRect(2520, 1080, 315, 345));
     SetFontWhenShown(lengthBox, bold);
     SetTextColor(lengthBox, blue);
-    lengthLabel = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"), TwipsRect(2940, 1140, 1275, 255));
-    connectButton = NewButton(this, "CommandConnection", QStringLiteral("Соединение..."), TwipsRect(2520, 1500, 1695, 315));
+    lengthLabel =
+        NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Знаков в числе"), TwipsRect(2940, 1140, 1275, 255));
+    connectButton =
+        NewButton(this, "CommandConnection", QStringLiteral("Соединение..."), TwipsRect(2520, 1500, 1695, 315));
     connect(connectButton, &QPushButton::clicked, this, &SetUpFrame::ConnectPressed);
 
     roleButtons[0]->setChecked(true);   // the design's role, not a choice

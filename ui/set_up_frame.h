@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "net/net_window.h"
+#include "net/net_set_up.h"
 #include "ui/layout_frame.h"
 #include <array>
 

@@ -27,7 +27,7 @@ QAccessibleInterface* StatusLineFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 StatusLine::StatusLine(QLabel* status, QLabel* counter) : QWidget(status->parentWidget())
 {

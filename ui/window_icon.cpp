@@ -21,7 +21,7 @@ void AddPixels(QIcon& icon, const QString& path)
     icon.addPixmap(QPixmap::fromImage(image));   // a deep copy
 }
 
-} // namespace
+}   // namespace
 
 QIcon WindowIcon()
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window_sizing.h"
 
-#include "support/twips.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -14,12 +14,11 @@ namespace {
 constexpr int DesignClientHeight = 5055;   // twips, below the menu bar
 constexpr int CounterWidth = 1035;         // twips
 
-} // namespace
+}   // namespace
 
-WindowSizing::WindowSizing(QMainWindow& window, QWidget& client, QLabel& status, QLabel& counter)
-    : window(window), client(client), status(status), counter(counter)
-{
-}
+WindowSizing::WindowSizing(QMainWindow& form, QWidget& clientArea, QLabel& statusLabel, QLabel& counterLabel)
+    : window(form), client(clientArea), status(statusLabel), counter(counterLabel)
+{}
 
 void WindowSizing::AskFrameExtents()
 {

@@ -43,9 +43,9 @@ private:
     QLabel& status;
     QLabel& counter;
     int outerWidthTwips = 0;
-    int frameWidthPx = 0;            // left plus right border, known once shown
+    int frameWidthPx = 0;   // left plus right border, known once shown
     bool shownOnce = false;
     bool centredWithFrame = false;   // centred once the outer size was known
     FrameExtentsQuery frameQuery;
-    QMargins managerFrame;           // told by the window manager before mapping, if it could
+    QMargins managerFrame;   // told by the window manager before mapping, if it could
 };

@@ -14,7 +14,7 @@ set(TSIF_WIN_SETUP ${CMAKE_BINARY_DIR}/${TSIF_WIN_NAME}-setup.exe)
 
 # The installer puts this file beside the executable; a portable folder has none. An
 # installed copy keeps its settings in %LOCALAPPDATA%\Цифролов, not under Program Files.
-target_compile_definitions(tsif_support PRIVATE TSIF_INSTALL_MARKER="installed")
+target_compile_definitions(tsif_base PRIVATE TSIF_INSTALL_MARKER="installed")
 
 # MinGW's runtime, where its compiler keeps it.
 set(TSIF_WIN_RUNTIME)
@@ -70,7 +70,7 @@ add_custom_command(OUTPUT ${TSIF_WIN_ZIP}
     COMMAND touch -d @${TSIF_SOURCE_DATE_EPOCH} ${_members}
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TSIF_ZIP} -q -X ${TSIF_WIN_ZIP} ${_members}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DEPENDS tsifrolov tsifrolov-net ${_help} ${PROJECT_SOURCE_DIR}/LICENSE
+    DEPENDS tsifrolov tsifrolov-net ${_help} ${PROJECT_SOURCE_DIR}/LICENSE ${TSIF_SOURCE_DATE_EPOCH_FILE}
     COMMENT "The portable folder ${TSIF_WIN_NAME} and its ZIP"
     VERBATIM)
 set(_outputs ${TSIF_WIN_ZIP})

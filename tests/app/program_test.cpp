@@ -21,9 +21,11 @@ const QByteArray VersionLine =
 // As a user edits the file: LF line ends, no sections, values that are not the defaults.
 const QByteArray Edited = "[General]\n" + VersionLine + "\nLocalPortNum=18300\nTextIPAdver=10.0.0.7\nValColorMe=3\n";
 // The same values as the program writes them; the keys the file lacks keep their start values.
-const QByteArray Written = "[General]\r\n" + VersionLine + "\r\nAppHelpFile=\r\n\r\n"
-                           "[View]\r\nSortStep=-1\r\nValColorMe=3\r\nValColorAdver=0\r\n\r\n"
-                           "[Network]\r\nLocalPortNum=18300\r\nTextIPAdver=10.0.0.7\r\nTextLenOfNum=4\r\nOptionServer=-1\r\n";
+const QByteArray Written =
+    "[General]\r\n" + VersionLine
+    + "\r\nAppHelpFile=\r\n\r\n"
+      "[View]\r\nSortStep=-1\r\nValColorMe=3\r\nValColorAdver=0\r\n\r\n"
+      "[Network]\r\nLocalPortNum=18300\r\nTextIPAdver=10.0.0.7\r\nTextLenOfNum=4\r\nOptionServer=-1\r\n";
 
 QByteArray Contents(const QString& path)
 {
@@ -91,7 +93,7 @@ struct Copy {
     QProcess process;
 };
 
-} // namespace
+}   // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -106,9 +108,9 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
-    QString exe;       // a portable copy
-    QString ini;       // its settings file
-    QString config;    // the per-user configuration directory
+    QString exe;      // a portable copy
+    QString ini;      // its settings file
+    QString config;   // the per-user configuration directory
 };
 
 void ProgramTest::init()
@@ -175,8 +177,9 @@ void ProgramTest::displayLossWritesSettings()
     if (xvfb.isEmpty())
         QSKIP("needs Xvfb");
     QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
     QVERIFY(server.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 20000));
     const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
@@ -199,9 +202,9 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     const QString prefix = tmp->filePath(QStringLiteral("prefix"));
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedChannels);
-    install.start(QStringLiteral(TSIF_CMAKE), {QStringLiteral("--install"), QStringLiteral(TSIF_BUILD_DIR),
-                                              QStringLiteral("--prefix"), prefix,
-                                              QStringLiteral("--component"), QStringLiteral("Unspecified")});
+    install.start(QStringLiteral(TSIF_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(TSIF_BUILD_DIR), QStringLiteral("--prefix"), prefix,
+                   QStringLiteral("--component"), QStringLiteral("Unspecified")});
     QVERIFY(install.waitForFinished(120000));
     QCOMPARE(install.exitCode(), 0);
 
@@ -209,7 +212,8 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
     // the private directory (through authbind where that is installed).
     QString installed;
     QString command;
-    for (QDirIterator it(prefix, {QStringLiteral("tsifrolov")}, QDir::Files | QDir::System, QDirIterator::Subdirectories);
+    for (QDirIterator it(prefix, {QStringLiteral("tsifrolov")}, QDir::Files | QDir::System,
+                         QDirIterator::Subdirectories);
          it.hasNext();) {
         const QFileInfo found(it.next());
         if (!found.isExecutable() || found.isSymLink())
@@ -229,7 +233,8 @@ void ProgramTest::installedCopyWritesNothingUnderPrefix()
                              QDirIterator::Subdirectories);
              it.hasNext();) {
             const QFileInfo f(it.next());
-            files << QStringLiteral("%1 %2 %3").arg(f.filePath()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+            files
+                << QStringLiteral("%1 %2 %3").arg(f.filePath()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
         }
         files.sort();
         return files;

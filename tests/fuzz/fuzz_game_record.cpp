@@ -2,7 +2,7 @@
 // Arbitrary bytes as a record file. Beyond not crashing, every row read must be one that
 // could have been counted, the record must survive being written and read back, and what
 // is written is whole.
-#include "support/game_record_format.h"
+#include "settings/game_record_format.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArray written = FormatGameRecord(record);
     bool whole = false;
-    if (!(ParseGameRecord(written, &whole) == record) || !whole || FormatGameRecord(ParseGameRecord(written)) != written)
+    if (!(ParseGameRecord(written, &whole) == record) || !whole
+        || FormatGameRecord(ParseGameRecord(written)) != written)
         std::abort();
     return 0;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a settings file. Beyond not crashing, whatever a file gives must
 // survive being written and read back unchanged.
-#include "support/settings_format.h"
+#include "settings/settings_format.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +11,11 @@ namespace {
 bool Same(const SettingsRecord& a, const SettingsRecord& b)
 {
     return a.AppHelpFile == b.AppHelpFile && a.SortStep == b.SortStep && a.ValColorMe == b.ValColorMe
-           && a.ValColorAdver == b.ValColorAdver && a.LocalPortNum == b.LocalPortNum
-           && a.TextIPAdver == b.TextIPAdver && a.TextLenOfNum == b.TextLenOfNum && a.OptionServer == b.OptionServer;
+           && a.ValColorAdver == b.ValColorAdver && a.LocalPortNum == b.LocalPortNum && a.TextIPAdver == b.TextIPAdver
+           && a.TextLenOfNum == b.TextLenOfNum && a.OptionServer == b.OptionServer;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -25,8 +25,7 @@ QByteArray Datagram(const QByteArray& body, const QByteArray& tag = kTag)
 }
 
 // A server's id is its port's unless told: another port, another server.
-QByteArray Good(int port = 183, const QByteArray& host = "desk", const QByteArray& family = "IPv4",
-                QByteArray id = {})
+QByteArray Good(int port = 183, const QByteArray& host = "desk", const QByteArray& family = "IPv4", QByteArray id = {})
 {
     if (id.isEmpty())
         id = QByteArray::number(port, 16);
@@ -49,7 +48,7 @@ UdpDiscoveryConfig TestConfig()
     return c;
 }
 
-} // namespace
+}   // namespace
 
 class DiscoveryTest : public QObject {
     Q_OBJECT
@@ -168,15 +167,15 @@ void DiscoveryTest::tableRefreshByeExpiry()
 {
     DiscoveryTable t(4000);
     QVERIFY(t.Offer(kTag, Good(), kV4, 0));
-    QVERIFY(!t.Offer(kTag, Good(), kV4, 1000));          // the same server again: no change
-    QVERIFY(t.Offer(kTag, Good(184), kV4, 1000));        // another port: another game
+    QVERIFY(!t.Offer(kTag, Good(), kV4, 1000));     // the same server again: no change
+    QVERIFY(t.Offer(kTag, Good(184), kV4, 1000));   // another port: another game
     QCOMPARE(t.Size(), 2);
     QCOMPARE(t.Servers().first().Label(), u"\u2068desk\u2069 (192.0.2.7) — 4 цифры"_qs);
     // The family named must be the one it came over.
     QVERIFY(!t.Offer(kTag, Good(185, "desk", "IPv6"), kV4, 1000));
     QVERIFY(!t.Offer(kTag, Good(184), kV4, 2000));
     QVERIFY(!t.Expire(4900));
-    QVERIFY(t.Expire(5001));                             // 183 last heard at 1000
+    QVERIFY(t.Expire(5001));   // 183 last heard at 1000
     QCOMPARE(t.Size(), 1);
     QCOMPARE(t.Servers().first().port, quint16(184));
     QVERIFY(!t.Offer(kTag, Good(183) + "bye\n", kV4, 5001));   // of a server not listed
@@ -197,14 +196,14 @@ void DiscoveryTest::tableFlood()
             t.Offer(kTag, Good(183, "real"), real, now);
         // New entries come at 20 a second at most.
         if (i == 1999)
-            QCOMPARE(t.Size(), DiscoveryTable::NewEntriesPerSecond);  // the real one among them
+            QCOMPARE(t.Size(), DiscoveryTable::NewEntriesPerSecond);   // the real one among them
         QVERIFY(t.Size() <= DiscoveryTable::MaxEntries);
     }
     // The list is full, and none of them pushed out the real server, which outlived its own
     // lifetime by announcing.
     QCOMPARE(t.Size(), DiscoveryTable::MaxEntries);
     QCOMPARE(t.Servers().first().host, u"real"_qs);
-    t.Expire(5400);  // the made-up ones were heard once, in the first two seconds
+    t.Expire(5400);   // the made-up ones were heard once, in the first two seconds
     QCOMPARE(t.Servers().size(), 1);
     QCOMPARE(t.Servers().first().host, u"real"_qs);
 }
@@ -268,7 +267,7 @@ void DiscoveryTest::loopbackSeenAndGone()
     QTRY_COMPARE_WITH_TIMEOUT(client.Servers().size(), 0, 500);
     qInfo("gone after %lld ms", t.elapsed());
     QTRY_COMPARE(second.Servers().size(), 0);
-    QVERIFY(stranger.Servers().isEmpty());       // another port and tag hear none of it
+    QVERIFY(stranger.Servers().isEmpty());   // another port and tag hear none of it
     QCOMPARE(stranger.DatagramsRead(), 0);
 }
 
@@ -327,7 +326,8 @@ void DiscoveryTest::floodOverLoopback()
             a.port = quint16(1 + (round * 200 + i) % 65000);
             a.id = QByteArray::number(round * 200 + i, 16);
             if (flooder.writeDatagram(AnnouncementCodec::Encode(cfg.tag, a, QAbstractSocket::IPv4Protocol, false),
-                                      QHostAddress(cfg.destinations.first()), cfg.port) > 0)
+                                      QHostAddress(cfg.destinations.first()), cfg.port)
+                > 0)
                 ++sent;
             if (i % 50 == 0)
                 flooder.writeDatagram(QByteArray(4000, 'x'), QHostAddress(cfg.destinations.first()), cfg.port);
@@ -349,8 +349,9 @@ void DiscoveryTest::networkPresenceAsQtSeesIt()
     bool qt = false;
     for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
         const auto f = nic.flags();
-        qt = qt || (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning)
-                    && !f.testFlag(QNetworkInterface::IsLoopBack));
+        qt = qt
+             || (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning)
+                 && !f.testFlag(QNetworkInterface::IsLoopBack));
     }
     QCOMPARE(NetworkPresent(), qt);
 }

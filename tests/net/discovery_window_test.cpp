@@ -62,7 +62,7 @@ UdpDiscoveryConfig LoopbackConfig()
     return UdpDiscoveryConfig::Loopback(probe.localPort(), "TSIFROLOV-TEST/" + QUuid::createUuid().toByteArray());
 }
 
-} // namespace
+}   // namespace
 
 class DiscoveryWindowTest : public QObject {
     Q_OBJECT
@@ -121,7 +121,7 @@ void DiscoveryWindowTest::neverAnnouncesOtherwise()
     QTcpServer busy;
     QVERIFY(busy.listen(QHostAddress::Any, quint16(port)));
     Copy server(true, port);
-    server.Connect();                                    // the port is taken: no listening
+    server.Connect();   // the port is taken: no listening
     QCOMPARE(server.boxes.size(), 1);
     Copy client(false, port);
     client.Connect();
@@ -135,14 +135,14 @@ void DiscoveryWindowTest::neverAnnouncesOtherwise()
 void DiscoveryWindowTest::watchesInClientSetUp()
 {
     Copy client(false, FreeLoopbackPort());
-    QVERIFY(!client.fake.watching);                      // idle: nothing shown
+    QVERIFY(!client.fake.watching);   // idle: nothing shown
     client.SetUp();
     QVERIFY(client.fake.watching);
     client.Get<QRadioButton>("OptionServer_0")->click();
     QVERIFY(!client.fake.watching);
     client.Get<QRadioButton>("OptionServer_1")->click();
     QVERIFY(client.fake.watching);
-    client.Get<QAction>("MnuGameNewComp")->trigger();    // another frame: the set-up closes
+    client.Get<QAction>("MnuGameNewComp")->trigger();   // another frame: the set-up closes
     QVERIFY(!client.fake.watching);
 
     // The list follows the mechanism's; a server gone leaves it, the last one closes it.
@@ -186,7 +186,7 @@ void DiscoveryWindowTest::pickFillsAddressAndPort()
     QVERIFY(!typed.hasPendingConnections());
     QVERIFY(!client.fake.watching);
 
-    // An address typed by hand goes to LocalPortNum as before, even the same one.
+    // An address typed by hand goes to LocalPortNum, even the one a server announced.
     client.SetUp();
     client.ClearAddress();
     QTest::keyClicks(client.Address(), u"127.0.0.1"_qs);
@@ -207,7 +207,7 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     const UdpDiscoveryConfig cfg = LoopbackConfig();
     const qint32 port = FreeLoopbackPort();
     WindowCopy serverCopy(true, port, u"1"_qs);
-    Copy client(false, FreeLoopbackPort());              // its own LocalPortNum is wrong
+    Copy client(false, FreeLoopbackPort());   // its own LocalPortNum is wrong
     serverCopy.form->SetDiscovery(new UdpDiscovery(cfg, serverCopy.form.get()));
     client.form->SetDiscovery(new UdpDiscovery(cfg, client.form.get()));
 
@@ -223,8 +223,8 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     client.PickFirst();
     QCOMPARE(client.Address()->text(), u"127.0.0.1"_qs);
     client.PressConnection();
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
-    QTRY_COMPARE(serverCopy.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(serverCopy.Session().NetworkGameUnderWay());
 
     // A whole game of one digit: the server hides 3, the client 7.
     QTest::keyClicks(serverCopy.Get<DigitLineEdit>("TextGameNew"), u"3"_qs);
@@ -235,7 +235,7 @@ void DiscoveryWindowTest::twoWindowsFindEachOther()
     QTest::keyClick(serverCopy.Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
     client.Guess(u"5"_qs);
-    QTRY_COMPARE(serverCopy.Game().GameState, qint16(0));
+    QTRY_VERIFY(!serverCopy.Session().GameUnderWay());
     QCOMPARE(serverCopy.Status(), u"Вы выиграли!"_qs);
     QCOMPARE(client.Status(), u"Вы проиграли!"_qs);
 }

@@ -49,16 +49,23 @@ public:
         router = QStringLiteral("tsR") + s;
         outside = QStringLiteral("tsO") + s;
         const QStringList steps = {
-            "ip netns add " + lan, "ip netns add " + router, "ip netns add " + outside,
+            "ip netns add " + lan,
+            "ip netns add " + router,
+            "ip netns add " + outside,
             "ip link add l0 netns " + lan + " type veth peer name r0 netns " + router,
             "ip link add o0 netns " + outside + " type veth peer name r1 netns " + router,
-            "ip -n " + lan + " addr add 192.168.77.2/24 dev l0", "ip -n " + lan + " link set l0 up",
+            "ip -n " + lan + " addr add 192.168.77.2/24 dev l0",
+            "ip -n " + lan + " link set l0 up",
             "ip -n " + lan + " link set lo up",
-            "ip -n " + router + " addr add 192.168.77.1/24 dev r0", "ip -n " + router + " link set r0 up",
-            "ip -n " + router + " link set lo up", "ip -n " + router + " link set r1 up",
-            "ip -n " + outside + " addr add 84.17.0.2/24 dev o0", "ip -n " + outside + " link set o0 up",
+            "ip -n " + router + " addr add 192.168.77.1/24 dev r0",
+            "ip -n " + router + " link set r0 up",
+            "ip -n " + router + " link set lo up",
+            "ip -n " + router + " link set r1 up",
+            "ip -n " + outside + " addr add 84.17.0.2/24 dev o0",
+            "ip -n " + outside + " link set o0 up",
             "ip -n " + outside + " addr add 100.64.0.2/24 dev o0",
-            "ip -n " + outside + " link set lo up", "ip -n " + lan + " route add default via 192.168.77.1",
+            "ip -n " + outside + " link set lo up",
+            "ip -n " + lan + " route add default via 192.168.77.1",
             "ip netns exec " + router + " sysctl -qw net.ipv4.ip_forward=1",
         };
         for (const QString& step : steps) {
@@ -83,7 +90,8 @@ public:
         QFile silent(dir.filePath(QStringLiteral("silent.nft")));
         if (!silent.open(QIODevice::WriteOnly)
             || silent.write("table inet silent {\n  chain input { type filter hook input priority 0; policy accept;"
-                            " udp dport { 1900, 5351 } drop; }\n}\n") < 0)
+                            " udp dport { 1900, 5351 } drop; }\n}\n")
+                   < 0)
             return QStringLiteral("cannot write the nftables file");
         return QString();
     }
@@ -112,16 +120,17 @@ public:
         StopDaemon();
         const bool shared = mode == Mode::SharedOutside;
         InRouter(QStringLiteral("ip addr flush dev r1"));
-        InRouter(QStringLiteral("ip addr add %1/24 dev r1").arg(QLatin1String(shared ? SharedAddress : OutsideAddress)));
+        InRouter(
+            QStringLiteral("ip addr add %1/24 dev r1").arg(QLatin1String(shared ? SharedAddress : OutsideAddress)));
         if (mode == Mode::Silent)
             return InRouter(QStringLiteral("nft -f ") + dir.filePath(QStringLiteral("silent.nft"))) == 0;
         if (mode == Mode::None)
             return true;
-        QString conf = QStringLiteral(
-            "ext_ifname=r1\nlistening_ip=r0\nhttp_port=0\nsecure_mode=yes\nnotify_interval=60\n"
-            "uuid=3d3cec3a-8cf0-11e0-98ee-001a6bd2d07b\n"
-            "upnp_table_name=filter\nupnp_nat_table_name=filter\nupnp_forward_chain=miniupnpd\n"
-            "upnp_nat_chain=prerouting_miniupnpd\nupnp_nat_postrouting_chain=postrouting_miniupnpd\n");
+        QString conf =
+            QStringLiteral("ext_ifname=r1\nlistening_ip=r0\nhttp_port=0\nsecure_mode=yes\nnotify_interval=60\n"
+                           "uuid=3d3cec3a-8cf0-11e0-98ee-001a6bd2d07b\n"
+                           "upnp_table_name=filter\nupnp_nat_table_name=filter\nupnp_forward_chain=miniupnpd\n"
+                           "upnp_nat_chain=prerouting_miniupnpd\nupnp_nat_postrouting_chain=postrouting_miniupnpd\n");
         conf += mode == Mode::NatPmpOnly ? QStringLiteral("enable_upnp=no\nenable_natpmp=yes\n")
                                          : QStringLiteral("enable_upnp=yes\nenable_natpmp=yes\n");
         if (mode != Mode::Refusing)
@@ -160,7 +169,8 @@ public:
         daemon.setProcessChannelMode(QProcess::MergedChannels);
         EndsWithUs(daemon);
         daemon.start(Tool("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), router,
-                                             QCoreApplication::applicationFilePath()} + arguments);
+                                             QCoreApplication::applicationFilePath()}
+                                     + arguments);
         return daemon.waitForStarted() && daemon.waitForReadyRead(3000) && (log += daemon.readAll()).contains("ready");
     }
 
@@ -197,9 +207,10 @@ public:
     QProcess* ConnectFromOutside(const QString& address, quint16 port)
     {
         auto* p = new QProcess;
-        p->start(Tool("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), outside, QStringLiteral("timeout"),
-                              QStringLiteral("25"), QStringLiteral("bash"), QStringLiteral("-c"),
-                              QStringLiteral("exec 3<>/dev/tcp/%1/%2 && head -c 4 <&3 && read -r -t 20 _").arg(address).arg(port)});
+        p->start(Tool("ip"),
+                 {QStringLiteral("netns"), QStringLiteral("exec"), outside, QStringLiteral("timeout"),
+                  QStringLiteral("25"), QStringLiteral("bash"), QStringLiteral("-c"),
+                  QStringLiteral("exec 3<>/dev/tcp/%1/%2 && head -c 4 <&3 && read -r -t 20 _").arg(address).arg(port)});
         return p;
     }
 
@@ -213,8 +224,9 @@ public:
 
     static QString Tool(const char* name)
     {
-        return QStandardPaths::findExecutable(QLatin1String(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                                                    QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        return QStandardPaths::findExecutable(
+            QLatin1String(name),
+            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     }
 
 private:

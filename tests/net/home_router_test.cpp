@@ -4,7 +4,7 @@
 // router's outside address, and each kind of router is said plainly.
 
 #include "net/net_play.h"
-#include "support/end_signals.h"
+#include "app/end_signals.h"
 #include "tests/net/home_router.h"
 #include "tests/net/window_copy.h"
 
@@ -39,7 +39,7 @@ bool StatusWithin(const Host& host, const QString& part, int ms)
     return QTest::qWaitFor([&] { return host.Status().contains(part); }, ms);
 }
 
-} // namespace
+}   // namespace
 
 class HomeRouterTest : public QObject {
     Q_OBJECT
@@ -156,10 +156,18 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("forwarded");
-        QTest::newRow("NAT-PMP only") << int(HomeRouter::Mode::NatPmpOnly) << QStringLiteral("Роутер открыл порт. Адрес для соперника из интернета: 84.17.0.1 (порт 5183)") << true;
-        QTest::newRow("refusing") << int(HomeRouter::Mode::Refusing) << QStringLiteral("Роутер не открыл порт 5183: не разрешено") << false;
-        QTest::newRow("shared outside address") << int(HomeRouter::Mode::SharedOutside) << QStringLiteral("У роутера нет своего адреса в интернете: пусть сервером будет соперник") << false;
-        QTest::newRow("no router") << int(HomeRouter::Mode::None) << QStringLiteral("Ожидание соперника. Роутер не ответил: подключиться можно только из локальной сети") << false;
+        QTest::newRow("NAT-PMP only")
+            << int(HomeRouter::Mode::NatPmpOnly)
+            << QStringLiteral("Роутер открыл порт. Адрес для соперника из интернета: 84.17.0.1 (порт 5183)") << true;
+        QTest::newRow("refusing") << int(HomeRouter::Mode::Refusing)
+                                  << QStringLiteral("Роутер не открыл порт 5183: не разрешено") << false;
+        QTest::newRow("shared outside address")
+            << int(HomeRouter::Mode::SharedOutside)
+            << QStringLiteral("У роутера нет своего адреса в интернете: пусть сервером будет соперник") << false;
+        QTest::newRow("no router")
+            << int(HomeRouter::Mode::None)
+            << QStringLiteral("Ожидание соперника. Роутер не ответил: подключиться можно только из локальной сети")
+            << false;
     }
     void routerAnswers()
     {
@@ -191,12 +199,16 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("unknown opcode") << QStringLiteral("opcode-unknown")
-            << QStringLiteral("Роутер ответил непонятно (неизвестный вид ответа): порт не открыт") << false;
-        QTest::newRow("answer for UDP") << QStringLiteral("opcode-udp")
-            << QStringLiteral("Роутер ответил непонятно (ответ не на тот вопрос): порт не открыт") << true;
-        QTest::newRow("epoch back") << QStringLiteral("epoch-back")
-            << QStringLiteral("Роутер ответил непонятно (роутер перезапустился посреди ответа): порт не открыт") << true;
+        QTest::newRow("unknown opcode") << QStringLiteral(
+            "opcode-unknown") << QStringLiteral("Роутер ответил непонятно (неизвестный вид ответа): порт не открыт")
+                                        << false;
+        QTest::newRow("answer for UDP") << QStringLiteral(
+            "opcode-udp") << QStringLiteral("Роутер ответил непонятно (ответ не на тот вопрос): порт не открыт")
+                                        << true;
+        QTest::newRow("epoch back")
+            << QStringLiteral("epoch-back")
+            << QStringLiteral("Роутер ответил непонятно (роутер перезапустился посреди ответа): порт не открыт")
+            << true;
     }
     void badNatPmpAnswers()
     {
@@ -280,7 +292,8 @@ int main(int argc, char** argv)
     HomeRouter router;
     const QString why = router.Build();
     if (!why.isEmpty() || !router.EnterLan()) {
-        std::printf("SKIP: no home network in namespaces: %s\n", qPrintable(why.isEmpty() ? QStringLiteral("setns") : why));
+        std::printf("SKIP: no home network in namespaces: %s\n",
+                    qPrintable(why.isEmpty() ? QStringLiteral("setns") : why));
         return 77;
     }
     net = &router;

@@ -43,8 +43,7 @@ qint32 FreeTcpPort()
 int Child()
 {
     Winsock sock;
-    QStringList out{sock.Ready() ? QStringLiteral("ready") : QStringLiteral("unavailable"),
-                    Winsock::UnavailableText()};
+    QStringList out{sock.Ready() ? QStringLiteral("ready") : QStringLiteral("unavailable"), Winsock::UnavailableText()};
     QSignalSpy failed(&sock, &Winsock::ConnectFailed);
     sock.Connect(QStringLiteral("127.0.0.1"), 1);
     out << (failed.wait(2000) ? QStringLiteral("connect failed") : QStringLiteral("no answer"))
@@ -57,7 +56,7 @@ int Child()
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class ModuleLoadTest : public QObject {
     Q_OBJECT
@@ -128,7 +127,8 @@ void ModuleLoadTest::missingOrStaleModuleIsRefused()
     QCOMPARE(p.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
     QCOMPARE(lines.value(0), QStringLiteral("unavailable"));
-    QVERIFY2(lines.value(1).contains(NetModule::FileName()) && lines.value(1).contains(reason), qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(1).contains(NetModule::FileName()) && lines.value(1).contains(reason),
+             qPrintable(lines.value(1)));
     QCOMPARE(lines.value(2), QStringLiteral("connect failed"));
     QCOMPARE(lines.value(3).toInt(), int(Winsock::sckError));
     QCOMPARE(lines.value(4), QStringLiteral("not listening"));

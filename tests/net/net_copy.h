@@ -6,7 +6,7 @@
 // it too.
 
 #include "net/net_play.h"
-#include "tests/net/fake_net_window.h"
+#include "tests/net/net_view.h"
 
 // The real connection, with a record of every message it writes.
 class RecordingLink : public PeerLink {
@@ -24,14 +24,13 @@ private:
     QStringList& sent;
 };
 
-template <class Window = FakeNetWindow>
-struct NetCopy {
+template <class Window = NetView> struct NetCopy {
     GameSession session;
     GameData& g = session.Data();
     Window w{session};
     RecordingLink link{w.Sent};
     Winsock& sock = link.Socket();
-    NetPlay net{session, link, w};
+    NetPlay net{session, link, [this] { return w.AskGiveUp(); }};
 
     NetCopy(bool server, qint32 port)
     {
@@ -44,12 +43,12 @@ struct NetCopy {
 
     // "Соединение..." with what the boxes hold, as the window presses it (no server picked
     // from the list).
-    void PressConnection() { net.SetUp().CommandConnectionClick(w.TextLenOfNum, w.TextIPAdver, 0); }
+    void PressConnection() { net.SetUp().Connect(w.TextLenOfNum, w.TextIPAdver, 0); }
 
     // "Соединение..." from a fresh set-up.
     void Connect()
     {
-        net.SetUp().MnuGameNewNetClick();
+        net.SetUp().OpenNetworkGame();
         PressConnection();
     }
 

@@ -40,7 +40,7 @@ struct RawPeerGame {
         if (!raw.Accept())
             return false;
         raw.Send(first);
-        return QTest::qWaitFor([&] { return client.g.GameState == 2; }, timeoutMs);
+        return QTest::qWaitFor([&] { return client.session.NetworkGameUnderWay(); }, timeoutMs);
     }
 };
 
@@ -56,7 +56,7 @@ QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
     }
     return got;
 }
-} // namespace
+}   // namespace
 
 class NetGameTest : public QObject {
     Q_OBJECT
@@ -86,11 +86,9 @@ void NetGameTest::wholeGame_data()
     QTest::newRow("draw") << u"1234"_qs << u"5678"_qs << QStringList{u"1111"_qs, u"5678"_qs}
                           << QStringList{u"4321"_qs, u"1234"_qs} << u"Ничья!"_qs << u"Ничья!"_qs;
     QTest::newRow("server wins") << u"0007"_qs << u"9990"_qs << QStringList{u"0999"_qs, u"9990"_qs}
-                                 << QStringList{u"7000"_qs, u"0070"_qs} << u"Вы выиграли!"_qs
-                                 << u"Вы проиграли!"_qs;
+                                 << QStringList{u"7000"_qs, u"0070"_qs} << u"Вы выиграли!"_qs << u"Вы проиграли!"_qs;
     QTest::newRow("client wins") << u"0007"_qs << u"9990"_qs << QStringList{u"0999"_qs, u"1234"_qs}
-                                 << QStringList{u"7000"_qs, u"0007"_qs} << u"Вы проиграли!"_qs
-                                 << u"Вы выиграли!"_qs;
+                                 << QStringList{u"7000"_qs, u"0007"_qs} << u"Вы проиграли!"_qs << u"Вы выиграли!"_qs;
 }
 
 void NetGameTest::wholeGame()
@@ -118,12 +116,12 @@ void NetGameTest::wholeGame()
         server.Guess(serverGuesses[i]);
         QTRY_VERIFY(client.w.CommandSetIsEnabled);
         QCOMPARE(client.g.MoveAdver, serverGuesses[i]);
-        QCOMPARE(server.g.GameState, qint16(2));
+        QVERIFY(server.session.NetworkGameUnderWay());
         client.Guess(clientGuesses[i]);
         QTRY_COMPARE(server.g.MovesAdver, qint16(i + 1));
     }
-    QTRY_COMPARE(server.g.GameState, qint16(0));
-    QCOMPARE(client.g.GameState, qint16(0));
+    QTRY_VERIFY(!server.session.GameUnderWay());
+    QVERIFY(!client.session.GameUnderWay());
     QCOMPARE(server.w.Status, serverStatus);
     QCOMPARE(client.w.Status, clientStatus);
     QTRY_COMPARE(server.w.Messages.size(), 1);
@@ -199,8 +197,8 @@ void NetGameTest::peerCloses()
     QTRY_COMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);
     server.sock.Close();
     QTRY_COMPARE(client.w.Status, kNotConnected);
-    QCOMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);  // what came before the close
-    QCOMPARE(client.g.GameState, qint16(2));
+    QCOMPARE(client.w.TextMessageFromAdver, u"до свидания"_qs);   // what came before the close
+    QVERIFY(client.session.NetworkGameUnderWay());
     QVERIFY(client.sock.State() != Winsock::sckConnected);
     // Later sends turn into the same status text.
     client.w.ShowStatus(u"x"_qs);
@@ -231,14 +229,14 @@ void NetGameTest::serverWaitsForClientNumber()
     QCOMPARE(server.w.Status, u"Ваш ход"_qs);
     QCOMPARE(server.g.NumAdver, u"5678"_qs);
     server.Guess(u"5678"_qs);
-    QCOMPARE(server.g.PlacedMe, qint16(4));  // scored against the number that arrived
+    QCOMPARE(server.g.PlacedMe, qint16(4));   // scored against the number that arrived
     QTRY_VERIFY(client.w.CommandSetIsEnabled);
 
     // The next game of the same pair starts over: the old number counts no more.
     server.Connect();
     client.Connect();
-    QTRY_COMPARE(client.g.GameState, qint16(2));
-    QTRY_COMPARE(server.g.GameState, qint16(2));
+    QTRY_VERIFY(client.session.NetworkGameUnderWay());
+    QTRY_VERIFY(server.session.NetworkGameUnderWay());
     server.HideNumber(u"1111"_qs);
     QVERIFY(!server.w.CommandSetIsEnabled);
 }
@@ -283,7 +281,7 @@ void NetGameTest::guessesCountOnlyInTurn()
     QCOMPARE(server.w.Status, NetTexts::WaitingForNumber());
     raw.write("NUM5678");
     QTRY_VERIFY(server.w.CommandSetIsEnabled);
-    raw.write("NNN1111");  // still the server's move
+    raw.write("NNN1111");   // still the server's move
     raw.flush();
     QTest::qWait(100);
     QCOMPARE(server.g.MovesAdver, qint16(0));
@@ -291,7 +289,7 @@ void NetGameTest::guessesCountOnlyInTurn()
     QCOMPARE(server.g.PlacedMe, qint16(4));
     raw.write("NNN1111NNN2222");
     QTRY_COMPARE(server.g.MovesAdver, qint16(1));
-    QTRY_COMPARE(server.g.GameState, qint16(0));
+    QTRY_VERIFY(!server.session.GameUnderWay());
     QTest::qWait(50);
     QCOMPARE(server.g.MovesAdver, qint16(1));
     QCOMPARE(server.g.MoveAdver, u"1111"_qs);
@@ -303,7 +301,7 @@ void NetGameTest::guessesCountOnlyInTurn()
 void NetGameTest::announcementForms_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("lenOfNum");  // 0: ignored
+    QTest::addColumn<int>("lenOfNum");   // 0: ignored
     QTest::newRow("digit") << QByteArray("CCC4") << 4;
     QTest::newRow("blank before") << QByteArray("CCC 4") << 4;
     QTest::newRow("plus sign") << QByteArray("CCC+4") << 4;
@@ -323,7 +321,7 @@ void NetGameTest::announcementForms()
     RawPeerGame game;
     const bool started = game.Start(bytes, lenOfNum != 0 ? 5000 : 300);
     QCOMPARE(started, lenOfNum != 0);
-    QCOMPARE(game.client.g.GameState, qint16(started ? 2 : 0));
+    QCOMPARE(game.client.session.NetworkGameUnderWay(), started);
     if (started) {
         QCOMPARE(game.client.g.LenOfNum, qint16(lenOfNum));
         QCOMPARE(game.client.w.Label1[1], u"(из "_qs + QString::number(lenOfNum) + u" знаков)"_qs);
@@ -342,7 +340,9 @@ void NetGameTest::badInput_data()
     QTest::newRow("unknown tag") << QByteArray("XXX1234");
     QTest::newRow("short arrival") << QByteArray("NU");
     QTest::newRow("guess with letters") << QByteArray("NNN12a4");
-    QTest::newRow("number with NUL") << QByteArray("NUM12\0" "4", 7);
+    QTest::newRow("number with NUL") << QByteArray("NUM12\0"
+                                                   "4",
+                                                   7);
     QTest::newRow("NUL only") << QByteArray(64, '\0');
     QByteArray binary(4096, '\0');
     QRandomGenerator gen(1251);
@@ -370,7 +370,7 @@ void NetGameTest::badInput()
     raw.Send("NUM4321");
     QTRY_COMPARE(client.g.NumAdver, u"4321"_qs);
     QCOMPARE(client.g.LenOfNum, qint16(4));
-    QCOMPARE(client.g.GameState, qint16(2));
+    QVERIFY(client.session.NetworkGameUnderWay());
     QCOMPARE(client.g.MovesAdver, qint16(0));
     QCOMPARE(client.w.controls(), before);
     QCOMPARE(client.w.FrameCaptions[NetFrame::GameNew], frameCaption);

@@ -59,7 +59,6 @@ private slots:
     void openSetUp();
     void openSetUpWhileGameRuns_data();
     void openSetUpWhileGameRuns();
-    void roleButtons();
     void serverLength_data();
     void serverLength();
     void emptyPeerAddress();
@@ -92,11 +91,9 @@ void NetPlayTest::openSetUp()
     side.w.TextMessageFromAdver = u"старое"_qs;
     side.w.MoveCounter = u"Ходов: 3 "_qs;
     side.g.MovesMe = side.g.MovesAdver = 3;
-    for (NetFrame f : {NetFrame::GameNew, NetFrame::Me, NetFrame::Adver, NetFrame::Chat})
-        side.w.Frames[f] = true;
-    side.g.GameState = 0;
+    side.session.SetPhase(Phase::Playing);   // a game decided, its boards still shown
 
-    side.net.SetUp().MnuGameNewNetClick();
+    side.net.SetUp().OpenNetworkGame();
 
     QCOMPARE(side.w.ConfirmAsked, 0);
     QCOMPARE(side.w.OuterWidthTwips, 9660);
@@ -122,56 +119,34 @@ void NetPlayTest::openSetUp()
 
 void NetPlayTest::openSetUpWhileGameRuns_data()
 {
-    QTest::addColumn<NetFrame>("shown");
+    QTest::addColumn<Phase>("shown");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("asked");
-    QTest::newRow("game frames, No") << NetFrame::Me << false << 1;
-    QTest::newRow("game frames, Yes") << NetFrame::Me << true << 1;
-    QTest::newRow("number entry shown") << NetFrame::GameNew << false << 0;
-    QTest::newRow("set-up shown") << NetFrame::NetParam << false << 0;
+    QTest::newRow("game frames, No") << Phase::Playing << false << 1;
+    QTest::newRow("game frames, Yes") << Phase::Playing << true << 1;
+    QTest::newRow("number entry shown") << Phase::NetNumber << false << 0;
+    QTest::newRow("set-up shown") << Phase::NetSetUp << false << 0;
 }
 
 void NetPlayTest::openSetUpWhileGameRuns()
 {
-    QFETCH(NetFrame, shown);
+    QFETCH(Phase, shown);
     QFETCH(bool, answer);
     QFETCH(int, asked);
     NetSide side(true, FreePort());
-    side.g.GameState = 2;
-    side.w.Frames[shown] = true;
+    side.session.NewBoard(Opponent::NetworkPeer);
     side.w.ConfirmAnswer = answer;
-    side.w.Status = u"Ваш ход"_qs;
-    side.PressConnection();  // listening, so that Yes has something to close
-    side.w.Frames[shown] = true;
+    side.PressConnection();   // listening, so that Yes has something to close
+    side.session.SetPhase(shown);
     side.w.Status = u"Ваш ход"_qs;
 
-    side.net.SetUp().MnuGameNewNetClick();
+    side.net.SetUp().OpenNetworkGame();
 
     QCOMPARE(side.w.ConfirmAsked, asked);
     const bool opened = asked == 0 || answer;
     QCOMPARE(side.w.Status, opened ? u"Настройка игры по сети"_qs : u"Ваш ход"_qs);
     QCOMPARE(side.w.Frames[NetFrame::NetParam], opened);
     QCOMPARE(side.sock.State(), int(asked && answer ? Winsock::sckClosed : Winsock::sckListening));
-}
-
-void NetPlayTest::roleButtons()
-{
-    NetSide side(true, FreePort());
-    side.net.SetUp().MnuGameNewNetClick();
-    side.w.Focus.clear();
-    side.session.SetClient(true);
-    side.net.SetUp().OptionServerClick(1);
-    QVERIFY(!side.w.ServerFieldsShown);
-    side.session.SetClient(false);
-    side.net.SetUp().OptionServerClick(0);
-    QVERIFY(side.w.ServerFieldsShown);
-    QCOMPARE(side.w.Focus, (QStringList{u"TextIPAdver"_qs, u"TextLenOfNum"_qs}));
-    // Hidden frame: the role changes, the focus does not move.
-    side.w.Frames[NetFrame::NetParam] = false;
-    side.session.SetClient(true);
-    side.net.SetUp().OptionServerClick(1);
-    QCOMPARE(side.w.Focus.size(), 2);
-    QCOMPARE(side.w.Status, u"Настройка игры по сети"_qs);
 }
 
 // The length box read as a number, rounded half to even; only 1 to 8 pass, the others leave
@@ -201,7 +176,7 @@ void NetPlayTest::serverLength()
     QFETCH(int, lenOfNum);
     const qint32 port = FreePort();
     NetSide side(true, port);
-    side.net.SetUp().MnuGameNewNetClick();
+    side.net.SetUp().OpenNetworkGame();
     side.w.TextLenOfNum = text;
     side.w.Focus.clear();
     side.PressConnection();
@@ -220,7 +195,7 @@ void NetPlayTest::emptyPeerAddress()
 {
     NetSide side(false, FreePort());
     side.w.TextIPAdver.clear();
-    side.net.SetUp().MnuGameNewNetClick();
+    side.net.SetUp().OpenNetworkGame();
     side.w.Focus.clear();
     side.PressConnection();
     QCOMPARE(side.w.Messages, QStringList{kIPMessage});
@@ -270,13 +245,13 @@ void NetPlayTest::serverPressedTwiceListensAgain()
 {
     NetSide server(true, FreePort());
     server.Connect();
-    server.net.SetUp().MnuGameNewNetClick();
+    server.net.SetUp().OpenNetworkGame();
     server.PressConnection();
     QCOMPARE(server.w.Messages, QStringList());
     QCOMPARE(server.sock.State(), int(Winsock::sckListening));
     NetSide client(false, server.g.LocalPortNum);
     client.Connect();
-    QTRY_COMPARE(client.g.GameState, qint16(2));
+    QTRY_VERIFY(client.session.NetworkGameUnderWay());
     QCOMPARE(client.g.LenOfNum, qint16(4));
 }
 
@@ -284,13 +259,13 @@ void NetPlayTest::requestWhileClientIsNotAccepted()
 {
     NetSide side(true, FreePort());
     side.Connect();
-    side.session.SetClient(true);  // the user switched the role after listening
+    side.session.SetClient(true);   // the user switched the role after listening
     QSignalSpy requests(&side.sock, &Winsock::ConnectionRequest);
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, quint16(side.g.LocalPortNum));
     QTRY_COMPARE(requests.size(), 1);
     QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(side.g.GameState, qint16(0));
+    QVERIFY(!side.session.GameUnderWay());
     QCOMPARE(side.w.Sent, QStringList());
     QCOMPARE(side.sock.State(), int(Winsock::sckListening));
     QCOMPARE(side.w.Status, u"Попытка установить соединение..."_qs);
@@ -307,7 +282,7 @@ void NetPlayTest::acceptAnnouncesAndPrepares()
     side.Connect();
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, quint16(side.g.LocalPortNum));
-    QTRY_COMPARE(side.g.GameState, qint16(2));
+    QTRY_VERIFY(side.session.NetworkGameUnderWay());
     QTRY_COMPARE(raw.bytesAvailable(), qint64(4));
     QCOMPARE(raw.readAll(), QByteArray("\x43\x43\x43\x31"));
     QCOMPARE(side.sock.State(), int(Winsock::sckConnected));
@@ -334,7 +309,7 @@ void NetPlayTest::acceptAnnouncesAndPrepares()
 
 void NetPlayTest::failedAttemptReopensSetUp()
 {
-    NetSide client(false, FreePort());  // nobody listens there
+    NetSide client(false, FreePort());   // nobody listens there
     client.w.TextIPAdver = u"localhost"_qs;
     client.Connect();
     QCOMPARE(client.w.Status, u"Попытка установить соединение..."_qs);
@@ -348,12 +323,12 @@ void NetPlayTest::failedAttemptReopensSetUp()
     NetSide server(true, client.g.LocalPortNum);
     server.Connect();
     client.PressConnection();
-    QTRY_COMPARE(client.g.GameState, qint16(2));
+    QTRY_VERIFY(client.session.NetworkGameUnderWay());
 
     // A user who moved on while the attempt was running is left alone.
     NetSide late(false, FreePort());
     late.Connect();
-    late.w.Frames[NetFrame::GameNew] = true;
+    late.session.SetPhase(Phase::NetNumber);
     QTRY_COMPARE(late.sock.State(), int(Winsock::sckError));
     QCOMPARE(late.w.Status, u"Попытка установить соединение..."_qs);
     QVERIFY(!late.w.Frames[NetFrame::NetParam]);
@@ -379,7 +354,7 @@ void NetPlayTest::addressForms()
     client.Connect();
     // Resolving or connecting: neither closed nor connected yet.
     QVERIFY(client.sock.State() == Winsock::sckResolvingHost || client.sock.State() == Winsock::sckConnecting);
-    QTRY_COMPARE(client.g.GameState, qint16(2));
+    QTRY_VERIFY(client.session.NetworkGameUnderWay());
     QCOMPARE(client.sock.State(), int(Winsock::sckConnected));
 }
 

@@ -19,30 +19,13 @@ inline qint32 FreePort()
 }
 
 struct NetSide : NetCopy<> {
-    NetSide(bool server, qint32 port) : NetCopy(server, port)
-    {
-        w.OnConfirmYes = [this] {
-            sock.Close();
-            g.GameState = 0;
-        };
-    }
+    NetSide(bool server, qint32 port) : NetCopy(server, port) {}
 
     // "Начать игру" in a network game, as the window runs it.
     void HideNumber(const QString& number)
     {
         QCOMPARE(number.size(), g.LenOfNum);
-        session.HideOwnNumber(number);
-        w.Frames[NetFrame::GameNew] = false;
-        w.Frames[NetFrame::Me] = w.Frames[NetFrame::Adver] = w.Frames[NetFrame::Chat] = true;
-        session.SetMyMove(true);
-        w.Default = DefaultCommand::CommandSet;
-        if (session.IsClient()) {
-            w.ShowStatus(QStringLiteral("Ход соперника"));
-            session.SetMyMove(false);
-        } else {
-            w.ShowStatus(QStringLiteral("Ваш ход"));
-        }
-        net.GameNewStarted();
+        QVERIFY(session.StartWithOwnNumber(number));
     }
 
     // "Ввести", which a user can press only while it is enabled.
@@ -60,8 +43,8 @@ inline void ConnectPair(NetSide& server, NetSide& client)
     server.Connect();
     QCOMPARE(server.sock.State(), int(Winsock::sckListening));
     client.Connect();
-    QTRY_COMPARE(client.g.GameState, qint16(2));
-    QCOMPARE(server.g.GameState, qint16(2));
+    QTRY_VERIFY(client.session.NetworkGameUnderWay());
+    QVERIFY(server.session.NetworkGameUnderWay());
     QCOMPARE(server.sock.State(), int(Winsock::sckConnected));
     QCOMPARE(client.sock.State(), int(Winsock::sckConnected));
 }

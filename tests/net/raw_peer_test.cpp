@@ -28,7 +28,7 @@
 namespace {
 
 #ifdef TSIF_ASAN
-constexpr qint64 kHuge = qint64(64) << 20;  // the sanitizers slow every byte down
+constexpr qint64 kHuge = qint64(64) << 20;   // the sanitizers slow every byte down
 #else
 constexpr qint64 kHuge = qint64(1) << 30;
 #endif
@@ -121,11 +121,13 @@ struct RawGame : WindowCopy {
     {
         auto* sock = form->findChild<Winsock*>(QStringLiteral("Winsock"));
         int quiet = 0;
-        return QTest::qWaitFor([&] {
-            const bool idle = peer->bytesToWrite() == 0 && sock->BytesAvailable() == 0;
-            quiet = idle ? quiet + 1 : 0;
-            return quiet >= 10;
-        }, 120000);
+        return QTest::qWaitFor(
+            [&] {
+                const bool idle = peer->bytesToWrite() == 0 && sock->BytesAvailable() == 0;
+                quiet = idle ? quiet + 1 : 0;
+                return quiet >= 10;
+            },
+            120000);
     }
 
     // The game runs to its end from wherever the bytes left it.
@@ -145,7 +147,7 @@ struct RawGame : WindowCopy {
         }
         QTest::keyClicks(Get<DigitLineEdit>("TextSetNum"), form->Game().NumAdver);
         QTest::keyClick(Get<DigitLineEdit>("TextSetNum"), Qt::Key_Return);
-        return form->Game().GameState == 0 && !boxes.isEmpty();
+        return !form->Session().GameUnderWay() && !boxes.isEmpty();
     }
 };
 
@@ -159,7 +161,7 @@ Step Bytes(const QByteArray& bytes)
     };
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Step)
 
@@ -174,22 +176,21 @@ private slots:
 void RawPeerTest::anythingTheyBring_data()
 {
     QTest::addColumn<Step>("step");
-    QTest::addColumn<QString>("chat");  // what the received box shows after it, if that is fixed
-    QTest::newRow("unknown and lower-case tags")
-        << Bytes("XYZ123ttthinnn1234num1234ccc4Ccc4TtT") << QString();
-    QTest::newRow("bad announcements")
-        << Bytes("CCC0CCC9CCC-4CCCxCCC1e9CCC 99CCC99999999999999999999") << QString();
+    QTest::addColumn<QString>("chat");   // what the received box shows after it, if that is fixed
+    QTest::newRow("unknown and lower-case tags") << Bytes("XYZ123ttthinnn1234num1234ccc4Ccc4TtT") << QString();
+    QTest::newRow("bad announcements") << Bytes("CCC0CCC9CCC-4CCCxCCC1e9CCC 99CCC99999999999999999999") << QString();
     QTest::newRow("short and long numbers") << Bytes("NUM12NNN1NUM123456789NNN12345678901") << QString();
     QTest::newRow("1 MB of junk") << Bytes(Junk(1 << 20, false)) << QString();
     QTest::newRow("NUL and high bytes") << Bytes(QByteArray(1000, '\0') + QByteArray(1000, '\xff') + Junk(4096, true))
                                         << QString();
-    const QByteArray line = "\xf1\xeb\xee\xe2\xee \xf1\xeb\xee\xe2\xee\r\n";  // "слово слово"
+    const QByteArray line = "\xf1\xeb\xee\xe2\xee \xf1\xeb\xee\xe2\xee\r\n";   // "слово слово"
     QTest::newRow("200 000-character chat")
         << Bytes("TTT" + Repeat(line, 200000 / line.size() + 1))
         << WireCodec::Decode(Repeat(line, 200000 / line.size() + 1)).left(WireReceiver::MaxChatLength);
-    QTest::newRow("200 000-character word") << Bytes("TTT" + QByteArray(200000, 'w'))
-                                            << QString(WireReceiver::MaxChatLength, u'w');
-    QTest::newRow("markup") << Bytes("TTT<b>bold</b><img src=x>&amp;<script>") << u"<b>bold</b><img src=x>&amp;<script>"_qs;
+    QTest::newRow("200 000-character word")
+        << Bytes("TTT" + QByteArray(200000, 'w')) << QString(WireReceiver::MaxChatLength, u'w');
+    QTest::newRow("markup") << Bytes("TTT<b>bold</b><img src=x>&amp;<script>")
+                            << u"<b>bold</b><img src=x>&amp;<script>"_qs;
     QTest::newRow("close mid-message") << Step([](RawGame& game) {
         game.Send("NNN12");
         game.peer->flush();

@@ -105,16 +105,19 @@ private:
     static QByteArray Envelope(const QByteArray& action, const QByteArray& body)
     {
         return "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-               "<u:" + action + "Response xmlns:u=\"urn:schemas-upnp-org:service:WANIPConnection:1\">" + body
+               "<u:"
+               + action + "Response xmlns:u=\"urn:schemas-upnp-org:service:WANIPConnection:1\">" + body
                + "</u:" + action + "Response></s:Body></s:Envelope>";
     }
     static void Fault(QTcpSocket* s, int code)
     {
-        const QByteArray body = "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                                "<s:Body><s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring>"
-                                "<detail><UPnPError xmlns=\"urn:schemas-upnp-org:control-1-0\"><errorCode>"
-                                + QByteArray::number(code) + "</errorCode><errorDescription>\x1b[31mno\x07"
-                                "</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>";
+        const QByteArray body =
+            "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+            "<s:Body><s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring>"
+            "<detail><UPnPError xmlns=\"urn:schemas-upnp-org:control-1-0\"><errorCode>"
+            + QByteArray::number(code)
+            + "</errorCode><errorDescription>\x1b[31mno\x07"
+              "</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>";
         s->write("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/xml\r\nContent-Length: "
                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         s->disconnectFromHost();
@@ -133,7 +136,7 @@ private:
     QHash<QTcpSocket*, QByteArray> pending;
 };
 
-} // namespace
+}   // namespace
 
 class RouterAnswersTest : public QObject {
     Q_OBJECT
@@ -180,8 +183,8 @@ private slots:
         const QStringList askAndAdd = {"GetExternalIPAddress", "AddPortMapping", "GetSpecificPortMappingEntry"};
         QTest::newRow("ours") << int(Igd::Ours) << int(PortMapOutcome::Opened) << QString()
                               << (QStringList(askAndAdd) << "DeletePortMapping");
-        QTest::newRow("garbage description") << int(Igd::Garbage) << int(PortMapOutcome::NoRouter) << QString()
-                                             << QStringList();
+        QTest::newRow("garbage description")
+            << int(Igd::Garbage) << int(PortMapOutcome::NoRouter) << QString() << QStringList();
         QTest::newRow("outside address with a control character")
             << int(Igd::NoAddress) << int(PortMapOutcome::BadAnswer) << QStringLiteral("внешний адрес «84.17.0.1?x»")
             << QStringList{"GetExternalIPAddress"};

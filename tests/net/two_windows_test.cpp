@@ -25,8 +25,8 @@ void ConnectPair(Copy& server, Copy& client)
 {
     server.Connect();
     client.Connect();
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
-    QTRY_COMPARE(server.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(server.Session().NetworkGameUnderWay());
     QVERIFY(server.Shown("FrameGameNew") && client.Shown("FrameGameNew"));
 }
 
@@ -54,7 +54,7 @@ QByteArray ReadUntil(QTcpSocket& s, qsizetype size)
         got += s.readAll();
         return got.size() >= size;
     });
-    Q_UNUSED(complete);  // the caller compares what came
+    Q_UNUSED(complete);   // the caller compares what came
     return got;
 }
 
@@ -65,7 +65,7 @@ void Type(QWidget* box, const QString& text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-} // namespace
+}   // namespace
 
 class TwoWindowsTest : public QObject {
     Q_OBJECT
@@ -92,8 +92,8 @@ void TwoWindowsTest::wholeGame_data()
     QTest::addColumn<QString>("serverStatus");
     QTest::addColumn<QString>("clientStatus");
     // The server hides 4071, the client 0295.
-    QTest::newRow("draw") << QStringList{u"1111"_qs, u"0295"_qs} << QStringList{u"2222"_qs, u"4071"_qs}
-                          << u"Ничья!"_qs << u"Ничья!"_qs;
+    QTest::newRow("draw") << QStringList{u"1111"_qs, u"0295"_qs} << QStringList{u"2222"_qs, u"4071"_qs} << u"Ничья!"_qs
+                          << u"Ничья!"_qs;
     QTest::newRow("server wins") << QStringList{u"0259"_qs, u"0295"_qs} << QStringList{u"4017"_qs, u"7104"_qs}
                                  << u"Вы выиграли!"_qs << u"Вы проиграли!"_qs;
 }
@@ -128,8 +128,8 @@ void TwoWindowsTest::wholeGame()
         client.Guess(clientGuesses[i]);
         QTRY_COMPARE(server.Game().MovesAdver, qint16(i + 1));
     }
-    QTRY_COMPARE(server.Game().GameState, qint16(0));
-    QCOMPARE(client.Game().GameState, qint16(0));
+    QTRY_VERIFY(!server.Session().GameUnderWay());
+    QVERIFY(!client.Session().GameUnderWay());
     QCOMPARE(server.Status(), serverStatus);
     QCOMPARE(client.Status(), clientStatus);
     QTRY_COMPARE(server.boxes.size(), 1);
@@ -203,17 +203,17 @@ void TwoWindowsTest::chatWhileBoxesAreOpen()
             seenByServer = server.Received()->Text();
     };
     client.whileBoxOpen = [&](const QString&) {
-        QVERIFY(QTest::qWaitFor([&] { return server.Game().GameState == 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return !server.Session().GameUnderWay(); }));
         if (say(server, client, u"спасибо, NNN0295"_qs))
             seenByClient = client.Received()->Text();
     };
     server.Guess(u"0295"_qs);
     QTRY_COMPARE(client.Status(), u"Ваш ход"_qs);
     client.Guess(u"4071"_qs);
-    QTRY_COMPARE(server.Game().GameState, qint16(0));
+    QTRY_VERIFY(!server.Session().GameUnderWay());
     QTRY_COMPARE(seenByServer, u"gg"_qs);
     QCOMPARE(seenByClient, u"спасибо, NNN0295"_qs);
-    QCOMPARE(client.Game().GameState, qint16(0));
+    QVERIFY(!client.Session().GameUnderWay());
     QTRY_COMPARE(server.boxes.size(), 1);
     QCOMPARE(client.boxes.size(), 1);
     QCOMPARE(server.Status(), u"Ничья!"_qs);
@@ -233,12 +233,12 @@ void TwoWindowsTest::computerGameEndsNetPlay()
     QTcpSocket* peer = raw.Accept(client);
     QVERIFY(peer);
     peer->write("CCC4");
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
     client.Get<QAction>("MnuGameNewComp")->trigger();
     QCOMPARE(client.boxes, QStringList());
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
     client.HideNumber(u"1234"_qs);
-    QCOMPARE(client.Game().GameState, qint16(1));
+    QVERIFY(client.Session().ComputerGameUnderWay());
     const QString computers = client.Game().NumAdver;
     peer->write("NUM5555NNN1234");
     QTest::qWait(100);
@@ -315,7 +315,7 @@ void TwoWindowsTest::chatOnTheWire()
     QTcpSocket* peer = raw.Accept(client);
     QVERIFY(peer);
     peer->write("CCC4");
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
     client.HideNumber(u"1234"_qs);
     QCOMPARE(ReadUntil(*peer, 7), QByteArray("NUM1234"));
     peer->write("NUM4321NNN5678");
@@ -341,7 +341,7 @@ void TwoWindowsTest::chatOnTheWire()
 
     // The longest chat text holds for a paste too; what is sent is what the box kept.
     client.Chat()->clear();
-    QCOMPARE(ReadUntil(*peer, 3), QByteArray("TTT"));  // emptying is a change too
+    QCOMPARE(ReadUntil(*peer, 3), QByteArray("TTT"));   // emptying is a change too
     QApplication::clipboard()->setText(QString(70000, u'я'));
     QTest::keyClick(client.Chat(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(client.Chat()->Text().size(), qsizetype(65500));
@@ -368,13 +368,13 @@ void TwoWindowsTest::peerCloses()
     if (QTest::currentTestFailed())
         return;
     Copy& stays = serverStays ? *server : *client;
-    (serverStays ? client : server).reset();  // the program ends, and its socket with it
+    (serverStays ? client : server).reset();   // the program ends, and its socket with it
     QTRY_COMPARE(stays.Status(), kNotConnected);
-    QCOMPARE(stays.Game().GameState, qint16(2));
+    QVERIFY(stays.Session().NetworkGameUnderWay());
     QVERIFY(stays.Shown("FrameGameNew"));
     stays.HideNumber(u"1234"_qs);
     QVERIFY(stays.Shown("FrameMe") && stays.Shown("FrameAdver"));
-    QCOMPARE(stays.Game().GameState, qint16(2));
+    QVERIFY(stays.Session().NetworkGameUnderWay());
     QCOMPARE(stays.Status(), kNotConnected);
     QVERIFY(!stays.Get<QPushButton>("CommandSet")->isEnabled());
     QTest::qWait(50);   // nothing comes later to say otherwise
@@ -395,8 +395,8 @@ void TwoWindowsTest::busyPortFailsListen()
     second.Get<QRadioButton>("OptionServer_1")->click();
     QVERIFY(second.Get<QLineEdit>("TextIPAdver")->isVisible());
     second.PressConnection();
-    QTRY_COMPARE(second.Game().GameState, qint16(2));
-    QTRY_COMPARE(first.Game().GameState, qint16(2));
+    QTRY_VERIFY(second.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(first.Session().NetworkGameUnderWay());
 }
 
 void TwoWindowsTest::requestWhileClientIsNotAccepted()
@@ -405,13 +405,13 @@ void TwoWindowsTest::requestWhileClientIsNotAccepted()
     Copy server(true, port);
     server.Connect();
     server.SetUp();
-    server.Get<QRadioButton>("OptionServer_1")->click();  // listening goes on
+    server.Get<QRadioButton>("OptionServer_1")->click();   // listening goes on
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, quint16(port));
     QVERIFY(raw.waitForConnected(5000));
     QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(raw.readAll(), QByteArray());
-    QCOMPARE(server.Game().GameState, qint16(0));
+    QVERIFY(!server.Session().GameUnderWay());
     QVERIFY(server.Shown("FrameNetParam"));
 }
 
@@ -427,20 +427,20 @@ void TwoWindowsTest::serverPressedTwice()
     QVERIFY(!server.Shown("FrameNetParam"));
     Copy client(false, port);
     client.Connect();
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
 }
 
 void TwoWindowsTest::failedAttemptReopensSetUp()
 {
-    const qint32 port = FreeLoopbackPort();  // nobody listens there yet
+    const qint32 port = FreeLoopbackPort();   // nobody listens there yet
     Copy client(false, port);
     client.Connect();
     QTRY_COMPARE(client.Status(), NetTexts::ConnectFailure(Winsock::ConnectFailure::Refused));
     QVERIFY(client.Shown("FrameNetParam"));
     Copy server(true, port);
     server.Connect();
-    QTest::keyClick(client.Get<QLineEdit>("TextIPAdver"), Qt::Key_Return);  // the default button
-    QTRY_COMPARE(client.Game().GameState, qint16(2));
+    QTest::keyClick(client.Get<QLineEdit>("TextIPAdver"), Qt::Key_Return);   // the default button
+    QTRY_VERIFY(client.Session().NetworkGameUnderWay());
 }
 
 QTEST_MAIN(TwoWindowsTest)

@@ -6,7 +6,7 @@
 // nested event loop while it is open, as a real one does. No test macros, so benchmarks use
 // it too.
 
-#include "support/settings_file.h"
+#include "settings/settings_file.h"
 #include "tests/ui/control_lookup.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -69,6 +69,7 @@ struct WindowCopy {
     QString Status() const { return Get<QLabel>("LabelStatus_0")->text(); }
     bool Shown(const char* frame) const { return Get<QGroupBox>(frame)->isVisible(); }
     const GameData& Game() const { return form->Game(); }
+    const GameSession& Session() const { return form->Session(); }
     MultiLineTextBox* Chat() const { return Get<MultiLineTextBox>("TextMessageFromMe"); }
     MultiLineTextBox* Received() const { return Get<MultiLineTextBox>("TextMessageFromAdver"); }
 

@@ -53,18 +53,20 @@ struct Receipt {
     bool operator==(const Receipt& o) const { return game == o.game && chat == o.chat; }
 };
 
-QByteArray Wire(const QString& text) { return WireCodec::Encode(text); }
+QByteArray Wire(const QString& text)
+{
+    return WireCodec::Encode(text);
+}
 
 // Everything the server sends to the client in a whole game with chat, one entry per send.
 QList<QByteArray> RecordedServerSends()
 {
     QList<QByteArray> sends;
-    for (const QString& s : {u"CCC4"_qs, u"TTTП"_qs, u"TTTПр"_qs, u"TTTПри"_qs, u"NUM1234"_qs,
-                             u"TTTПривет\r\nкак дела?"_qs, u"NNN5678"_qs, u"TTTNUMBER NNN 12"_qs,
-                             u"NNN1243"_qs, u"TTT"_qs, u"NNN0000"_qs, u"TTTх"_qs, u"NNN4321"_qs,
-                             u"TTTхорошо"_qs})
+    for (const QString& s :
+         {u"CCC4"_qs, u"TTTП"_qs, u"TTTПр"_qs, u"TTTПри"_qs, u"NUM1234"_qs, u"TTTПривет\r\nкак дела?"_qs, u"NNN5678"_qs,
+          u"TTTNUMBER NNN 12"_qs, u"NNN1243"_qs, u"TTT"_qs, u"NNN0000"_qs, u"TTTх"_qs, u"NNN4321"_qs, u"TTTхорошо"_qs})
         sends << Wire(s);
-    sends << Wire(u"TTTхорошо"_qs) + QByteArray(5000, 'z');  // longer than one TCP segment
+    sends << Wire(u"TTTхорошо"_qs) + QByteArray(5000, 'z');   // longer than one TCP segment
     return sends;
 }
 
@@ -72,8 +74,8 @@ QList<QByteArray> RecordedServerSends()
 QList<QByteArray> RecordedClientSends()
 {
     QList<QByteArray> sends;
-    for (const QString& s : {u"NUM4321"_qs, u"TTTa"_qs, u"TTTab"_qs, u"NNN9999"_qs, u"TTTabc"_qs,
-                             u"NNN4312"_qs, u"TTTab"_qs, u"NNN4321"_qs, u"TTT\r\n\r\n"_qs})
+    for (const QString& s : {u"NUM4321"_qs, u"TTTa"_qs, u"TTTab"_qs, u"NNN9999"_qs, u"TTTabc"_qs, u"NNN4312"_qs,
+                             u"TTTab"_qs, u"NNN4321"_qs, u"TTT\r\n\r\n"_qs})
         sends << Wire(s);
     return sends;
 }
@@ -87,9 +89,12 @@ Receipt Replay(const QList<QByteArray>& arrivals, const WireExpect& expect)
     return r;
 }
 
-WireExpect Expecting(qint16 lenOfNum, bool number, bool guess) { return {lenOfNum, number, guess}; }
+WireExpect Expecting(qint16 lenOfNum, bool number, bool guess)
+{
+    return {lenOfNum, number, guess};
+}
 
-} // namespace
+}   // namespace
 
 class WireTest : public QObject {
     Q_OBJECT
@@ -160,30 +165,29 @@ void WireTest::boundaries_data()
     const WireExpect guess = Expecting(4, false, true);
     const WireExpect number = Expecting(4, true, false);
     const WireExpect unknownN = Expecting(0, true, true);
-    QTest::newRow("merged announcement and number")
-        << unknownN << L{"CCC4NUM1234"} << QStringList{"C:4", "N:1234"};
+    QTest::newRow("merged announcement and number") << unknownN << L{"CCC4NUM1234"} << QStringList{"C:4", "N:1234"};
     QTest::newRow("announcement forms") << unknownN << L{"CCC 4", "CCC+4", "CCC3.5NUM1234"}
                                         << QStringList{"C: 4", "C:+4", "C:3.5", "N:1234"};
     QTest::newRow("chats in their own arrivals")
         << none << L{"TTTa", "TTTab", "TTTabc"} << QStringList{"T:a", "T:ab", "T:abc"};
     QTest::newRow("a chat holding TTT is one chat")
         << none << L{"TTTa TTT b", "TTTa TTT bc"} << QStringList{"T:a TTT b", "T:a TTT bc"};
-    QTest::newRow("typed up to TTT, one keystroke at a time")
-        << none << L{"TTTa" "TTTaT" "TTTaTT" "TTTaTTT" "TTTaTTTb"} << QStringList{"T:aTTTb"};
+    QTest::newRow("typed up to TTT, one keystroke at a time") << none
+                                                              << L{"TTTa"
+                                                                   "TTTaT"
+                                                                   "TTTaTT"
+                                                                   "TTTaTTT"
+                                                                   "TTTaTTTb"}
+                                                              << QStringList{"T:aTTTb"};
     QTest::newRow("chat continued later")
         << none << L{"TTTab", "cd", "ef"} << QStringList{"T:ab", "T:abcd", "T:abcdef"};
     QTest::newRow("chat then guess") << guess << L{"TTTabNNN1234"} << QStringList{"T:ab", "G:1234"};
     QTest::newRow("chat then number") << number << L{"TTTabNUM1234"} << QStringList{"T:ab", "N:1234"};
-    QTest::newRow("chat, guess, chat")
-        << guess << L{"TTTabNNN1234TTTabc"} << QStringList{"T:ab", "G:1234", "T:abc"};
-    QTest::newRow("guess shape when no guess can come")
-        << number << L{"TTTabNNN1234"} << QStringList{"T:abNNN1234"};
-    QTest::newRow("number shape once the number is there")
-        << guess << L{"TTTNUM0000"} << QStringList{"T:NUM0000"};
-    QTest::newRow("announcement shape in a chat")
-        << Expecting(4, true, true) << L{"TTTCCC1"} << QStringList{"T:CCC1"};
-    QTest::newRow("guess shape with chat after it")
-        << guess << L{"TTTx NNN1234 y"} << QStringList{"T:x NNN1234 y"};
+    QTest::newRow("chat, guess, chat") << guess << L{"TTTabNNN1234TTTabc"} << QStringList{"T:ab", "G:1234", "T:abc"};
+    QTest::newRow("guess shape when no guess can come") << number << L{"TTTabNNN1234"} << QStringList{"T:abNNN1234"};
+    QTest::newRow("number shape once the number is there") << guess << L{"TTTNUM0000"} << QStringList{"T:NUM0000"};
+    QTest::newRow("announcement shape in a chat") << Expecting(4, true, true) << L{"TTTCCC1"} << QStringList{"T:CCC1"};
+    QTest::newRow("guess shape with chat after it") << guess << L{"TTTx NNN1234 y"} << QStringList{"T:x NNN1234 y"};
     QTest::newRow("two guesses: each handed out, the receipt judges the turn")
         << guess << L{"TTTxNNN1234NNN5678"} << QStringList{"T:x", "G:1234", "G:5678"};
     QTest::newRow("tag-like words stay chat")
@@ -192,16 +196,12 @@ void WireTest::boundaries_data()
         << guess << L{"TTTabNNN12", "34"} << QStringList{"T:abNNN12", "T:ab", "G:1234"};
     QTest::newRow("next chat's tag cut by the arrival")
         << none << L{"TTTabTT", "Tabc"} << QStringList{"T:abTT", "T:abc"};
-    QTest::newRow("next chat at an arrival's start")
-        << none << L{"TTTab", "TTTcd"} << QStringList{"T:ab", "T:cd"};
+    QTest::newRow("next chat at an arrival's start") << none << L{"TTTab", "TTTcd"} << QStringList{"T:ab", "T:cd"};
     QTest::newRow("tag split") << none << L{"NN", "N1", "234"} << QStringList{"G:1234"};
-    QTest::newRow("announcement split before its digit")
-        << unknownN << L{"CCC", "4"} << QStringList{"C:4"};
+    QTest::newRow("announcement split before its digit") << unknownN << L{"CCC", "4"} << QStringList{"C:4"};
     QTest::newRow("empty chat") << none << L{"TTT"} << QStringList{"T:"};
-    QTest::newRow("guess with a non-digit is dropped")
-        << none << L{"NNN12a4TTTx"} << QStringList{"T:x"};
-    QTest::newRow("guess too long: N digits count")
-        << none << L{"NNN123456NUM0000"} << QStringList{"G:1234", "N:0000"};
+    QTest::newRow("guess with a non-digit is dropped") << none << L{"NNN12a4TTTx"} << QStringList{"T:x"};
+    QTest::newRow("guess too long: N digits count") << none << L{"NNN123456NUM0000"} << QStringList{"G:1234", "N:0000"};
     QTest::newRow("unknown and small tags dropped")
         << none << L{"XYZhello", "ttt", "nnn1234", "NUM1234"} << QStringList{"N:1234"};
     QTest::newRow("binary and NUL before a message")
@@ -227,7 +227,7 @@ void WireTest::boundaries()
 void WireTest::replayCutAndMerged_data()
 {
     QTest::addColumn<QList<QByteArray>>("sends");
-    QTest::addColumn<WireExpect>("expect");  // the receiver's state before the first send
+    QTest::addColumn<WireExpect>("expect");   // the receiver's state before the first send
     QTest::newRow("server to client") << RecordedServerSends() << Expecting(0, true, true);
     QTest::newRow("client to server") << RecordedClientSends() << Expecting(4, true, true);
 }
@@ -251,10 +251,10 @@ void WireTest::replayCutAndMerged()
         const Receipt r = Replay(arrivals, expect);
         return r == reference ? QString() : r.game.join(u' ') + u" / "_qs + r.chat.left(40);
     };
-#define CHECK_SAME(arrivals, how) \
-    do { \
-        const QString diff = differs(arrivals); \
-        QVERIFY2(diff.isEmpty(), qPrintable((how) + u": "_qs + diff)); \
+#define CHECK_SAME(arrivals, how)                                                                                      \
+    do {                                                                                                               \
+        const QString diff = differs(arrivals);                                                                        \
+        QVERIFY2(diff.isEmpty(), qPrintable((how) + u": "_qs + diff));                                                 \
     } while (false)
 
     QByteArray all;
@@ -285,13 +285,13 @@ void WireTest::replayCutAndMerged()
 
 void WireTest::chatTexts_data()
 {
-    QTest::addColumn<QString>("previous");  // the text sent before, which the peer shows
+    QTest::addColumn<QString>("previous");   // the text sent before, which the peer shows
     QTest::addColumn<QString>("text");
     QTest::addColumn<WireExpect>("peer");   // what our side reckons the peer may take
     QTest::addColumn<bool>("sent");
-    const WireExpect entry = Expecting(4, true, true);   // our number not sent yet
-    const WireExpect game = Expecting(4, false, true);   // a game runs
-    const WireExpect over = Expecting(4, false, false);  // no game
+    const WireExpect entry = Expecting(4, true, true);    // our number not sent yet
+    const WireExpect game = Expecting(4, false, true);    // a game runs
+    const WireExpect over = Expecting(4, false, false);   // no game
     QTest::newRow("number shape typed") << u"NUM000"_qs << u"NUM0000"_qs << entry << true;
     QTest::newRow("number shape as the first text") << QString() << u"NUM0000"_qs << entry << true;
     QTest::newRow("number shape pasted after a keystroke") << u"a"_qs << u"abNUM0000"_qs << entry << false;
@@ -364,15 +364,14 @@ void WireTest::chatTexts()
 void WireTest::typedRows_data()
 {
     QTest::addColumn<WireExpect>("expect");
-    QTest::addColumn<QList<QByteArray>>("sends");  // as the peer sent them, in arrivals
-    QTest::addColumn<QString>("chat");             // the received box at the end
+    QTest::addColumn<QList<QByteArray>>("sends");   // as the peer sent them, in arrivals
+    QTest::addColumn<QString>("chat");              // the received box at the end
     QTest::addColumn<QStringList>("game");
     using L = QList<QByteArray>;
     const WireExpect none = Expecting(4, false, false);
     const WireExpect peerMoves = Expecting(4, false, true);
     QTest::newRow("three texts merged") << none << L{Wire(u"TTTпTTTпрTTTпри"_qs)} << u"при"_qs << QStringList{};
-    QTest::newRow("five texts merged")
-        << none << L{"TTThTTTheTTThelTTThellTTThello"} << u"hello"_qs << QStringList{};
+    QTest::newRow("five texts merged") << none << L{"TTThTTTheTTThelTTThellTTThello"} << u"hello"_qs << QStringList{};
     QTest::newRow("text deleted, then a") << none << L{"TTTx", "TTTxy", "TTTTTTa"} << u"a"_qs << QStringList{};
     QTest::newRow("texts and a guess merged")
         << peerMoves << L{"TTTaTTTabNNN3333"} << u"ab"_qs << QStringList{u"G:3333"_qs};
@@ -448,14 +447,14 @@ struct TypingLink {
         double at;
         QByteArray bytes;
     };
-    QList<Segment> inFlight;         // towards the receiver
+    QList<Segment> inFlight;   // towards the receiver
     QByteArray unsent;
-    double ackAt = -1;               // the unacknowledged segment's acknowledgement
+    double ackAt = -1;   // the unacknowledged segment's acknowledgement
     double readerFreeAt = 0;
     double peerMayMoveAt = 1e18;
     Receipt receipt;
-    QStringList typed;               // every text the peer sent
-    QStringList moves;               // every move the peer sent
+    QStringList typed;   // every text the peer sent
+    QStringList moves;   // every move the peer sent
 
     TypingLink(quint32 seed, int roundTrip, bool server) : rng(seed), rtt(roundTrip), receiverIsServer(server)
     {
@@ -517,7 +516,7 @@ struct TypingLink {
         // one by one. Left out, where the bytes are truly ambiguous: runs of T against a tag,
         // and a paste that makes the shape of a guess (it reads as a chat and that guess).
         static const QStringList pastes{u"привет, как дела?"_qs, u"x TTT y"_qs, u"a TTT b"_qs, u"NNN1x"_qs,
-                                        u"счёт 1:0"_qs, u"NNN12x4"_qs, u"ход NNN"_qs};
+                                        u"счёт 1:0"_qs,          u"NNN12x4"_qs, u"ход NNN"_qs};
         static const QString keys = u"абвгд еёжNxyz0123"_qs;
         const int op = rng.bounded(100);
         const qsizetype caret = rng.bounded(8) ? text.size() : rng.bounded(text.size() + 1);
@@ -571,7 +570,8 @@ void WireTest::typingOverSlowLinks_data()
     QTest::addColumn<bool>("server");
     for (int rtt : {10, 80, 200, 300})
         for (bool server : {true, false})
-            QTest::newRow(qPrintable(QString::number(rtt) + (server ? u" ms, to the server"_qs : u" ms, to the client"_qs)))
+            QTest::newRow(
+                qPrintable(QString::number(rtt) + (server ? u" ms, to the server"_qs : u" ms, to the client"_qs)))
                 << rtt << server;
 }
 
@@ -597,8 +597,8 @@ void WireTest::typingOverSlowLinks()
                 continue;
             const QString t = shown.mid(2);
             ++shownTexts;
-            untyped += std::none_of(link.typed.begin(), link.typed.end(),
-                                    [&](const QString& x) { return x.startsWith(t); });
+            untyped +=
+                std::none_of(link.typed.begin(), link.typed.end(), [&](const QString& x) { return x.startsWith(t); });
         }
         merged += int(link.typed.size() + link.moves.size()) - int(link.receipt.handedOut.size());
     }

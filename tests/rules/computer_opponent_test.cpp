@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "replayed_picks.h"
 #include "rules/game_session.h"
 #include "rules/scoring.h"
@@ -21,16 +21,17 @@ void ComputerOpponentTest::newGameDrawsNumberAndResetsPool()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = 3;
-    game.CompDigits = QStringLiteral("47");
-    game.CompLastMove = QStringLiteral("447");
-    game.NumAdver = QStringLiteral("999");
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
-    ReplayedPicks picks(game, QStringLiteral("007"));
-    computer.CompNewGame();
+    // A game played a move: its pool and its last guess are the old game's.
+    computer.CompNewGame(QStringLiteral("447"), 3);
+    computer.CompMove();
+    game.NumAdver = QStringLiteral("999");
+    ReplayedPicks picks(computer, QStringLiteral("007"));
+    computer.CompNewGame(QStringLiteral("447"), 3);
     QCOMPARE(game.NumAdver, QStringLiteral("007"));
-    QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));
-    QVERIFY(game.CompLastMove.isEmpty());
+    QCOMPARE(computer.Pool(), QStringLiteral("1234567890"));
+    QVERIFY(computer.LastMove().isEmpty());
     QCOMPARE(picks.ranges, (QList<QPair<qint16, qint16>>(3, {0, 9})));
 }
 
@@ -39,15 +40,15 @@ void ComputerOpponentTest::newGameWithRealDraws()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = 8;
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     QSet<QString> numbers;
     for (int i = 0; i < 20; ++i) {
-        computer.CompNewGame();
+        computer.CompNewGame(QStringLiteral("12345678"), 8);
         QCOMPARE(game.NumAdver.size(), 8);
         for (QChar c : game.NumAdver)
             QVERIFY(c >= u'0' && c <= u'9');
-        QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));
+        QCOMPARE(computer.Pool(), QStringLiteral("1234567890"));
         numbers.insert(game.NumAdver);
     }
     QVERIFY2(numbers.size() > 15, "the computer keeps hiding the same numbers");
@@ -60,17 +61,18 @@ void ComputerOpponentTest::workedExamples_data()
     QTest::addColumn<QString>("picks");
     QTest::addColumn<QStringList>("guesses");
     QTest::addColumn<QStringList>("pools");
-    QTest::newRow("303")
-        << "303" << "5309"
-        << QStringList{"555", "333", "330", "303"}
-        << QStringList{"123467890", "12467890", "1246789", "124678"};
-    QTest::newRow("10, eleven guesses")
-        << "10" << "2345678901"
-        << QStringList{"22", "33", "44", "55", "66", "77", "88", "99", "00", "01", "10"}
-        << QStringList{"134567890", "14567890", "1567890", "167890", "17890", "1890", "190", "10", "1", "", ""};
-    QTest::newRow("all digits equal") << "777" << "27" << QStringList{"222", "777"}
-                                      << QStringList{"134567890", "13456890"};
-    QTest::newRow("one digit") << "4" << "924" << QStringList{"9", "2", "4"}
+    QTest::newRow("303") << "303"
+                         << "5309" << QStringList{"555", "333", "330", "303"}
+                         << QStringList{"123467890", "12467890", "1246789", "124678"};
+    QTest::newRow("10, eleven guesses") << "10"
+                                        << "2345678901"
+                                        << QStringList{"22", "33", "44", "55", "66", "77", "88", "99", "00", "01", "10"}
+                                        << QStringList{"134567890", "14567890", "1567890", "167890", "17890", "1890",
+                                                       "190",       "10",       "1",       "",       ""};
+    QTest::newRow("all digits equal") << "777"
+                                      << "27" << QStringList{"222", "777"} << QStringList{"134567890", "13456890"};
+    QTest::newRow("one digit") << "4"
+                               << "924" << QStringList{"9", "2", "4"}
                                << QStringList{"123456780", "13456780", "1356780"};
 }
 
@@ -83,16 +85,16 @@ void ComputerOpponentTest::workedExamples()
     GameSession session;
     GameData& game = session.Data();
     game.LenOfNum = static_cast<qint16>(own.size());
-    FakeGameWindow window(session);
+    SessionView window(session);
     session.HideOwnNumber(own);
     ComputerOpponent& computer = session.Computer();
-    computer.CompNewGame();
-    ReplayedPicks replay(game, picks);
+    computer.CompNewGame(own, game.LenOfNum);
+    ReplayedPicks replay(computer, picks);
     for (int i = 0; i < guesses.size(); ++i) {
         const QString guess = computer.CompMove();
         QCOMPARE(guess, guesses[i]);
-        QCOMPARE(game.CompDigits, pools[i]);
-        QCOMPARE(game.CompLastMove, guess);
+        QCOMPARE(computer.Pool(), pools[i]);
+        QCOMPARE(computer.LastMove(), guess);
     }
     QVERIFY(replay.exhausted());
     // A pick is drawn on every call, from the pool as it stood before the call.
@@ -109,7 +111,7 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
 {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     int games = 0;
     for (qint16 n = 1; n <= 4; ++n) {
@@ -120,17 +122,19 @@ void ComputerOpponentTest::findsEveryNumberOfOneToFourDigits()
         for (int v = 0; v < count; ++v) {
             session.HideOwnNumber(QString::number(v).rightJustified(n, u'0'));
             game.LenOfNum = n;
-            computer.CompNewGame();
+            computer.CompNewGame(window.TextMeNum, n);
             int moves = 0;
             QString guess;
             do {
-                const qsizetype poolBefore = game.CompDigits.size();
+                const qsizetype poolBefore = computer.Pool().size();
                 guess = computer.CompMove();
                 ++moves;
-                if (guess.size() != n || moves > limit || (poolBefore > 0 && game.CompDigits.size() != poolBefore - 1))
+                if (guess.size() != n || moves > limit || (poolBefore > 0 && computer.Pool().size() != poolBefore - 1))
                     QFAIL(qPrintable(QStringLiteral("%1: guess %2 (%3) leaves pool %4")
-                                         .arg(window.TextMeNum, guess).arg(moves).arg(game.CompDigits)));
-                if (moves == 1 && (guess != QString(guess[0]).repeated(n) || game.CompDigits.contains(guess[0])))
+                                         .arg(window.TextMeNum, guess)
+                                         .arg(moves)
+                                         .arg(computer.Pool())));
+                if (moves == 1 && (guess != QString(guess[0]).repeated(n) || computer.Pool().contains(guess[0])))
                     QFAIL(qPrintable(QStringLiteral("%1: first guess %2").arg(window.TextMeNum, guess)));
             } while (guess != window.TextMeNum);
             ++games;

@@ -5,7 +5,7 @@
 // puts on the wire lands in Sent.
 
 #include "net/peer_link.h"
-#include "tests/rules/fake_game_window.h"
+#include "tests/rules/session_view.h"
 
 class FakeLink : public PeerLink {
 public:

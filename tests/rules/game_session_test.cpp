@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "fake_link.h"
 #include "net/network_opponent.h"
 #include "replayed_picks.h"
@@ -14,16 +14,18 @@ namespace {
 struct Table {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window{session};
+    SessionView window{session};
     FakeLink link{window};
-    NetworkOpponent peer{link};
+    NetworkOpponent peer{link, session};
 
+    // state: 0 no game, 1 against the computer, 2 a network game.
     Table(qint16 state, const QString& own, const QString& adver)
     {
-        session.SetNetworkOpponent(&peer);
-        session.HideOwnNumber(own);   // before the game: no opponent hears of it
-        game.GameState = state;
         game.LenOfNum = static_cast<qint16>(own.size());
+        if (state != 0)
+            session.NewBoard(state == 1 ? Opponent::Computer : Opponent::NetworkPeer);
+        session.HideOwnNumber(own);   // no peer yet to hear of it
+        session.SetNetworkOpponent(&peer);
         game.MsgLenOfNum = QStringLiteral("В числе должно быть %1 цифры").arg(own.size());
         game.NumAdver = adver;
         game.LogMe = game.LogAdver = QStringList{QString()};
@@ -42,7 +44,7 @@ const QString kLine2 = QStringLiteral("305  3б  0к  (2)\r\n");
 const QString kAdverLine1 = QStringLiteral("555  0б  0к  (1)\r\n");
 const QString kAdverLine2 = QStringLiteral("333  2б  0к  (2)\r\n");
 
-} // namespace
+}   // namespace
 
 class GameSessionTest : public QObject {
     Q_OBJECT
@@ -61,6 +63,7 @@ private slots:
     void networkGuessWithoutConnection();
     void sendToAdver();
     void movesBeyondTheCounterGoOn();
+    void phasesOfAComputerGame();
 };
 
 void GameSessionTest::formatLogLine_data()
@@ -82,9 +85,9 @@ void GameSessionTest::formatLogLine()
     QFETCH(int, misplaced);
     QFETCH(int, move);
     QFETCH(QString, line);
-    QCOMPARE(FormatLogLine(guess, static_cast<qint16>(placed), static_cast<qint16>(misplaced),
-                           static_cast<qint16>(move)),
-             line);
+    QCOMPARE(
+        FormatLogLine(guess, static_cast<qint16>(placed), static_cast<qint16>(misplaced), static_cast<qint16>(move)),
+        line);
 }
 
 // Player 303, computer 305 drawn from the picks 3, 0, 5; the computer then picks 5 and 3
@@ -101,11 +104,11 @@ void GameSessionTest::wholeGameAgainstComputer()
     QFETCH(bool, latestOnTop);
     Table t(1, QStringLiteral("303"), QString());
     t.window.SortLatestOnTop = latestOnTop;
-    ReplayedPicks picks(t.game, QStringLiteral("30553"));
-    t.session.Computer().CompNewGame();
+    ReplayedPicks picks(t.session.Computer(), QStringLiteral("30553"));
+    t.session.Computer().CompNewGame(t.session.OwnNumber(), t.game.LenOfNum);
     QCOMPARE(t.game.NumAdver, QStringLiteral("305"));
-    int gameStateDuringMessage = -1;
-    t.window.OnMessage = [&](const QString&) { gameStateDuringMessage = t.game.GameState; };
+    bool underWayDuringMessage = true;
+    t.window.OnMessage = [&](const QString&) { underWayDuringMessage = t.session.GameUnderWay(); };
 
     t.guess(QStringLiteral("123"));
     QCOMPARE(t.window.TextFromMe, kLine1);
@@ -117,7 +120,7 @@ void GameSessionTest::wholeGameAgainstComputer()
     QVERIFY(t.window.TextSetNum.isEmpty());
     QCOMPARE(t.window.FocusTextSetNumCount, 1);
     QVERIFY(t.window.Messages.isEmpty());
-    QCOMPARE(t.game.GameState, 1);
+    QVERIFY(t.session.ComputerGameUnderWay());
     QCOMPARE(t.window.CaretFromMe, latestOnTop ? 0 : kLine1.size());
     QCOMPARE(t.window.CaretFromAdver, latestOnTop ? 0 : kAdverLine1.size());
 
@@ -135,8 +138,8 @@ void GameSessionTest::wholeGameAgainstComputer()
     QVERIFY(t.window.TextSetNumLocked);
     QCOMPARE(t.window.Status, QStringLiteral("Вы выиграли!"));
     QCOMPARE(t.window.Messages, QStringList{QStringLiteral("Поздравляю Вас!\r\nВы разгадали число компьютера 305")});
-    QCOMPARE(gameStateDuringMessage, 0);  // the game is over before the box opens
-    QCOMPARE(t.game.GameState, 0);
+    QVERIFY(!underWayDuringMessage);   // the game is over before the box opens
+    QVERIFY(!t.session.GameUnderWay());
     QCOMPARE(t.window.FocusTextSetNumCount, 2);
     QVERIFY(picks.exhausted());
 }
@@ -148,20 +151,23 @@ void GameSessionTest::gameEnd_data()
     QTest::addColumn<int>("placedAdver");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("computer, draw") << true << 3 << 3 << "Ничья!"
+    QTest::newRow("computer, draw")
+        << true << 3 << 3 << "Ничья!"
         << "Ничья!\r\nВы разгадали число компьютера 305\r\nКомпьютер разгадал Ваше число 303";
     QTest::newRow("computer, win") << true << 3 << 2 << "Вы выиграли!"
-        << "Поздравляю Вас!\r\nВы разгадали число компьютера 305";
+                                   << "Поздравляю Вас!\r\nВы разгадали число компьютера 305";
     QTest::newRow("computer, loss") << true << 1 << 3 << "Вы проиграли!"
-        << "Вы проиграли!\r\nКомпьютер разгадал Ваше число 303";
-    QTest::newRow("computer, goes on") << true << 2 << 2 << "Ваш ход" << "";
+                                    << "Вы проиграли!\r\nКомпьютер разгадал Ваше число 303";
+    QTest::newRow("computer, goes on") << true << 2 << 2 << "Ваш ход"
+                                       << "";
     QTest::newRow("peer, draw") << false << 3 << 3 << "Ничья!"
-        << "Ничья!\r\nВы разгадали число соперника 305\r\nСоперник разгадал Ваше число 303";
+                                << "Ничья!\r\nВы разгадали число соперника 305\r\nСоперник разгадал Ваше число 303";
     QTest::newRow("peer, win") << false << 3 << 0 << "Вы выиграли!"
-        << "Поздравляю Вас!\r\nВы разгадали число соперника 305";
+                               << "Поздравляю Вас!\r\nВы разгадали число соперника 305";
     QTest::newRow("peer, loss") << false << 0 << 3 << "Вы проиграли!"
-        << "Вы проиграли!\r\nСоперник разгадал Ваше число 303";
-    QTest::newRow("peer, goes on") << false << 0 << 0 << "Ваш ход" << "";
+                                << "Вы проиграли!\r\nСоперник разгадал Ваше число 303";
+    QTest::newRow("peer, goes on") << false << 0 << 0 << "Ваш ход"
+                                   << "";
 }
 
 void GameSessionTest::gameEnd()
@@ -180,7 +186,7 @@ void GameSessionTest::gameEnd()
     // While the box is open the guess box already shows the number and the game is over.
     QString shownBeforeClose;
     t.window.OnMessage = [&](const QString&) {
-        QCOMPARE(t.game.GameState, qint16(0));
+        QVERIFY(!t.session.GameUnderWay());
         QVERIFY(t.window.TextSetNumLocked);
         shownBeforeClose = t.window.TextSetNum + u'|' + t.window.Status;
     };
@@ -190,13 +196,14 @@ void GameSessionTest::gameEnd()
     QVERIFY(!t.window.CommandSetIsEnabled);
     if (message.isEmpty()) {
         QVERIFY(t.window.Messages.isEmpty());
-        QCOMPARE(t.game.GameState, state);
+        QCOMPARE(t.session.GameUnderWay(), state != 0);
+        QCOMPARE(t.session.NetworkGameUnderWay(), state == 2);
         QCOMPARE(t.window.TextSetNum, QStringLiteral("12"));
         QVERIFY(!t.window.TextSetNumLocked);
     } else {
         QCOMPARE(t.window.Messages, QStringList{message});
         QCOMPARE(shownBeforeClose, QStringLiteral("305|") + status);
-        QCOMPARE(t.game.GameState, 0);
+        QVERIFY(!t.session.GameUnderWay());
         QCOMPARE(t.window.TextSetNum, QStringLiteral("305"));
     }
 }
@@ -254,7 +261,7 @@ void GameSessionTest::networkJudgingByRole()
     t.session.SetClient(client);
     t.window.SocketStateValue = 7;
     if (client)
-        t.session.RecordAdverMove(QStringLiteral("21"));  // the server's first guess
+        t.session.RecordAdverMove(QStringLiteral("21"));   // the server's first guess
     t.guess(QStringLiteral("34"));
 
     QCOMPARE(t.window.Sent, QStringList{QStringLiteral("NNN34")});
@@ -264,11 +271,11 @@ void GameSessionTest::networkJudgingByRole()
     if (client) {
         QCOMPARE(t.window.TextFromAdver, QStringLiteral("21  0б  2к  (1)\r\n"));
         QCOMPARE(t.window.Messages, QStringList{QStringLiteral("Поздравляю Вас!\r\nВы разгадали число соперника 34")});
-        QCOMPARE(t.game.GameState, 0);
+        QVERIFY(!t.session.GameUnderWay());
     } else {
         QVERIFY(t.window.Messages.isEmpty());
         QCOMPARE(t.window.Status, QStringLiteral("Ход соперника"));
-        QCOMPARE(t.game.GameState, 2);
+        QVERIFY(t.session.NetworkGameUnderWay());
         // The client's guess arrives: recorded, numbered in its own log, the counter left alone.
         t.session.RecordAdverMove(QStringLiteral("11"));
         t.session.RecordAdverMove(QStringLiteral("12"));
@@ -300,7 +307,7 @@ void GameSessionTest::sendToAdver()
         Table t(2, QStringLiteral("12"), QStringLiteral("34"));
         t.window.SocketStateValue = state;
         QVERIFY(!t.link.SendChat(QStringLiteral("привет\r\n")));
-        t.peer.OwnNumberHidden(t.session, QStringLiteral("12"));
+        t.peer.OwnNumberHidden(QStringLiteral("12"), 2);
         QVERIFY(t.window.Sent.isEmpty());
         QCOMPARE(t.window.Status, QStringLiteral("Соединение отсутствует"));
     }
@@ -332,8 +339,39 @@ void GameSessionTest::movesBeyondTheCounterGoOn()
     QCOMPARE(t.game.LogMe.size(), qsizetype(top) + 1);
     QCOMPARE(t.window.TextFromMe, FormatLogLine(QStringLiteral("30"), 1, 0, top));
     QVERIFY(!t.window.CommandSetIsEnabled);
-    QCOMPARE(t.game.GameState, 2);
+    QVERIFY(t.session.NetworkGameUnderWay());
 }
 
 QTEST_GUILESS_MAIN(GameSessionTest)
+// A computer game from the menu to its end: each phase told once, in order; the game is under
+// way from the number entry until it is decided, and the board stays up after it.
+void GameSessionTest::phasesOfAComputerGame()
+{
+    GameSession session;
+    SessionView window(session);
+    QList<Phase> phases;
+    connect(&session, &GameSession::PhaseChanged, &window, [&](Phase phase) { phases << phase; });
+    QCOMPARE(session.CurrentPhase(), Phase::Idle);
+
+    session.StartComputerGame();
+    QCOMPARE(phases, QList<Phase>{Phase::ComputerNumber});
+    QVERIFY(session.ComputerGameUnderWay());
+    QVERIFY(session.EnteringOwnNumber());
+    QCOMPARE(window.Status, QStringLiteral("Загадайте число"));
+
+    ReplayedPicks picks(session.Computer(), QStringLiteral("7") + QStringLiteral("1"));
+    QVERIFY(session.StartWithOwnNumber(QStringLiteral("5")));
+    QCOMPARE(phases, (QList<Phase>{Phase::ComputerNumber, Phase::Playing}));
+    QCOMPARE(window.TextMeNum, QStringLiteral("5"));
+    QCOMPARE(window.Status, QStringLiteral("Ваш ход"));
+    QVERIFY(window.CommandSetIsEnabled);
+
+    window.TextSetNum = QStringLiteral("7");
+    window.PressCommandSet();
+    QCOMPARE(window.Messages, QStringList{QStringLiteral("Поздравляю Вас!\r\nВы разгадали число компьютера 7")});
+    QVERIFY(!session.GameUnderWay());
+    QCOMPARE(session.CurrentPhase(), Phase::Playing);
+    QCOMPARE(phases.size(), 2);
+}
+
 #include "game_session_test.moc"

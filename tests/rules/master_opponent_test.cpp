@@ -2,7 +2,7 @@
 // The master computer opponent: every 4-digit number found in seven guesses at most,
 // never more guesses than the strong computer for short numbers, and whole games of every
 // length through GameSession.
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "rules/game_session.h"
 #include "rules/master_opponent.h"
 #include "rules/scoring.h"
@@ -50,7 +50,11 @@ void MasterOpponentTest::noWorseThanTheStrongOneForShortNumbers()
         QCOMPARE(m.numbers, s.numbers);
         QVERIFY2(m.totalGuesses <= s.totalGuesses && m.maxGuesses <= s.maxGuesses,
                  qPrintable(QStringLiteral("N=%1: master %2 max %3, strong %4 max %5")
-                                .arg(n).arg(m.Mean()).arg(m.maxGuesses).arg(s.Mean()).arg(s.maxGuesses)));
+                                .arg(n)
+                                .arg(m.Mean())
+                                .arg(m.maxGuesses)
+                                .arg(s.Mean())
+                                .arg(s.maxGuesses)));
     }
 }
 

@@ -5,7 +5,7 @@
 // returns the next digit, a draw for a pool position returns where the next
 // digit stands in the pool. Every range asked for is recorded.
 
-#include "rules/game_data.h"
+#include "rules/computer_opponent.h"
 #include "rules/scoring.h"
 
 #include <QList>
@@ -14,7 +14,7 @@
 
 class ReplayedPicks {
 public:
-    ReplayedPicks(const GameData& game, const QString& digits) : game_(game), digits_(digits)
+    ReplayedPicks(const ComputerOpponent& computer, const QString& digits) : computer_(computer), digits_(digits)
     {
         SetRandomSource([this](qint16 low, qint16 high) { return next(low, high); });
     }
@@ -30,14 +30,14 @@ private:
     {
         ranges.append({low, high});
         if (high < low)
-            return low;  // what the real generator gives for an empty range
+            return low;   // what the real generator gives for an empty range
         const QChar digit = used_ < digits_.size() ? digits_[used_++] : QChar(u'?');
         if (low == 0 && high == 9)
             return static_cast<qint16>(digit.digitValue());
-        return static_cast<qint16>(game_.CompDigits.indexOf(digit) + 1);
+        return static_cast<qint16>(computer_.Pool().indexOf(digit) + 1);
     }
 
-    const GameData& game_;
+    const ComputerOpponent& computer_;
     QString digits_;
     qsizetype used_ = 0;
 };

@@ -22,17 +22,21 @@ void ScoringTest::scoreTable_data()
     QTest::addColumn<QString>("guess");
     QTest::addColumn<int>("placed");
     QTest::addColumn<int>("misplaced");
-    const struct { const char* secret; const char* guess; int placed; int misplaced; } rows[] = {
-        {"123", "123", 3, 0}, {"123", "312", 0, 3}, {"123", "321", 1, 2},
-        {"123", "111", 1, 0}, {"112", "211", 1, 2}, {"012", "120", 0, 3},
-        {"555", "505", 2, 0}, {"041", "401", 1, 2},
-        {"12", "211", 0, 2},  // guess longer than the secret
-        {"123", "", 0, 0},
-        {"", "12", 0, 0},
-    };
+    const struct {
+        const char* secret;
+        const char* guess;
+        int placed;
+        int misplaced;
+    } rows[] =
+        {
+            {"123", "123", 3, 0}, {"123", "312", 0, 3}, {"123", "321", 1, 2},
+            {"123", "111", 1, 0}, {"112", "211", 1, 2}, {"012", "120", 0, 3},
+            {"555", "505", 2, 0}, {"041", "401", 1, 2}, {"12", "211", 0, 2},   // guess longer than the secret
+            {"123", "", 0, 0},    {"", "12", 0, 0},
+        };
     for (const auto& r : rows)
-        QTest::addRow("%s/%s", r.secret, r.guess) << QString::fromLatin1(r.secret)
-                                                  << QString::fromLatin1(r.guess) << r.placed << r.misplaced;
+        QTest::addRow("%s/%s", r.secret, r.guess)
+            << QString::fromLatin1(r.secret) << QString::fromLatin1(r.guess) << r.placed << r.misplaced;
 }
 
 void ScoringTest::scoreTable()

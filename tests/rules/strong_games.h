@@ -10,7 +10,7 @@
 #include "rules/scoring.h"
 #include "rules/master_opponent.h"
 #include "rules/strong_opponent.h"
-#include "tests/rules/fake_game_window.h"
+#include "tests/rules/session_view.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -20,18 +20,18 @@
 #include <functional>
 
 struct TreeGames {
-    QMap<int, int> byGuesses;       // guesses to find the number → numbers
+    QMap<int, int> byGuesses;   // guesses to find the number → numbers
     long long totalGuesses = 0;
     int numbers = 0;
     int maxGuesses = 0;
-    int inconsistent = 0;           // guesses that could not have been the number
-    qint64 slowestMoveNs = 0;       // the slowest NextGuess
+    int inconsistent = 0;       // guesses that could not have been the number
+    qint64 slowestMoveNs = 0;   // the slowest NextGuess
     double Mean() const { return numbers ? double(totalGuesses) / numbers : 0; }
 };
 
 template <class Opponent>
 void PlayTreeGames(const Opponent& opponent, const QStringList& numbers, int guessesSoFar,
-                  bool numbersAreEveryConsistentOne, TreeGames& out)
+                   bool numbersAreEveryConsistentOne, TreeGames& out)
 {
     QElapsedTimer timer;
     timer.start();
@@ -83,11 +83,11 @@ inline QStringList EveryNumber(int length)
 // find the computer's number, so it runs until the computer has found own (40 guesses at
 // most). exchange, where given, makes each of the player's guesses (it calls SubmitGuess),
 // so a bench can time them. Returns the computer's guesses.
-inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, const QString& own,
+inline QStringList PlayUntilFound(GameSession& session, SessionView& window, const QString& own,
                                   const std::function<void()>& exchange = {})
 {
     GameData& game = session.Data();
-    game.GameState = 1;
+    session.NewBoard(Opponent::Computer);
     game.LenOfNum = qint16(own.size());
     game.MovesMe = game.MovesAdver = 0;
     window.TextFromMe.clear();
@@ -97,7 +97,7 @@ inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, 
     for (QChar& c : miss)
         c = QChar(u'0' + char16_t((c.digitValue() + 1) % 10));
     QStringList guesses;
-    while (game.GameState != 0 && guesses.size() < 40) {
+    while (session.GameUnderWay() && guesses.size() < 40) {
         window.TextSetNum = miss;
         if (exchange)
             exchange();
@@ -112,7 +112,7 @@ inline QStringList PlayUntilFound(GameSession& session, FakeGameWindow& window, 
 struct StrongTable {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window{session};
+    SessionView window{session};
     explicit StrongTable(CompStrength strength = CompStrength::Strong)
     {
         window.SortLatestOnTop = false;

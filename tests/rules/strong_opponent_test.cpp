@@ -2,7 +2,7 @@
 // The strong computer opponent: its scoring agrees with ScoreMove, every guess could be
 // the player's number, and it finds every 4-digit number in few guesses; through
 // GameRules it plays whole games and tells the record what happened.
-#include "fake_game_window.h"
+#include "session_view.h"
 #include "replayed_picks.h"
 #include "rules/game_session.h"
 #include "rules/scoring.h"
@@ -46,7 +46,8 @@ void StrongOpponentTest::scoresAsScoreMove()
             int fm = 0;
             FastScore(DigitCode::FromString(a), DigitCode::FromString(b), length, fp, fm);
             if (fp != p || fm != m)
-                QFAIL(qPrintable(QStringLiteral("%1 against %2: %3 %4, ScoreMove %5 %6").arg(b, a).arg(fp).arg(fm).arg(p).arg(m)));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1 against %2: %3 %4, ScoreMove %5 %6").arg(b, a).arg(fp).arg(fm).arg(p).arg(m)));
         }
     }
 }
@@ -87,7 +88,8 @@ void StrongOpponentTest::gamesThroughRulesOfEveryLength()
         QVERIFY2(guesses.size() <= bound, qPrintable(own + QStringLiteral(": ") + guesses.join(u' ')));
         QCOMPARE(guesses.last(), own);
         QCOMPARE(game.PlacedAdver, qint16(length));
-        QCOMPARE(game.CompDigits, QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
+        QCOMPARE(table.session.Computer().Pool(),
+                 QStringLiteral("1234567890"));   // the ordinary computer's pool, untouched
         for (int k = 0; k < guesses.size(); ++k) {
             QCOMPARE(guesses[k].size(), length);
             for (int j = 0; j < k; ++j) {
@@ -120,18 +122,18 @@ void StrongOpponentTest::strengthCountsFromTheNextGame()
 {
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     session.HideOwnNumber(QStringLiteral("4321"));
     ComputerOpponent& computer = session.Computer();
     game.LenOfNum = 4;
-    computer.CompNewGame();
+    computer.CompNewGame(session.OwnNumber(), 4);
     computer.SetCompStrength(CompStrength::Strong);
     QCOMPARE(computer.GameStrength(), CompStrength::Ordinary);
     {
-        ReplayedPicks picks(game, QStringLiteral("5"));
+        ReplayedPicks picks(computer, QStringLiteral("5"));
         QCOMPARE(computer.CompMove(), QStringLiteral("5555"));
     }
-    computer.CompNewGame();
+    computer.CompNewGame(session.OwnNumber(), 4);
     QCOMPARE(computer.GameStrength(), CompStrength::Strong);
     QCOMPARE(computer.CompMove(), StrongOpponent::Opening(4));
     computer.SetCompStrength(CompStrength::Ordinary);
@@ -146,13 +148,16 @@ void StrongOpponentTest::recordHearsStartAndEnd_data()
     QTest::addColumn<QStringList>("guesses");
     QTest::addColumn<QStringList>("heard");
     // The ordinary computer with its picks replayed: 303 is found with the fourth guess.
-    QTest::newRow("win") << "303" << "305" << QStringList{"123", "305"}
-                         << QStringList{"started 3 0 1", "won 3 0 2"};
-    QTest::newRow("loss") << "303" << "305" << QStringList{"123", "111", "222", "444"}
+    QTest::newRow("win") << "303"
+                         << "305" << QStringList{"123", "305"} << QStringList{"started 3 0 1", "won 3 0 2"};
+    QTest::newRow("loss") << "303"
+                          << "305" << QStringList{"123", "111", "222", "444"}
                           << QStringList{"started 3 0 1", "lost 3 0 4"};
-    QTest::newRow("draw") << "303" << "305" << QStringList{"123", "111", "222", "305"}
+    QTest::newRow("draw") << "303"
+                          << "305" << QStringList{"123", "111", "222", "305"}
                           << QStringList{"started 3 0 1", "drawn 3 0 4"};
-    QTest::newRow("wrong length first") << "303" << "305" << QStringList{"12", "305"}
+    QTest::newRow("wrong length first") << "303"
+                                        << "305" << QStringList{"12", "305"}
                                         << QStringList{"started 3 0 1", "won 3 0 1"};
 }
 
@@ -164,26 +169,29 @@ void StrongOpponentTest::recordHearsStartAndEnd()
     QFETCH(QStringList, heard);
     GameSession session;
     GameData& game = session.Data();
-    FakeGameWindow window(session);
+    SessionView window(session);
     ComputerOpponent& computer = session.Computer();
     QStringList told;
     QObject::connect(&session, &GameSession::ComputerGame, [&](const ComputerGameEvent& e) {
         static const char* const kinds[] = {"started", "won", "drawn", "lost"};
-        told << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kinds[e.kind])).arg(e.length).arg(int(e.strength)).arg(e.moves);
+        told << QStringLiteral("%1 %2 %3 %4")
+                    .arg(QLatin1String(kinds[e.kind]))
+                    .arg(e.length)
+                    .arg(int(e.strength))
+                    .arg(e.moves);
         // Told before the box of the game's end opens.
         QVERIFY(window.Messages.isEmpty());
     });
-    session.HideOwnNumber(own);
-    game.GameState = 1;
     game.LenOfNum = qint16(own.size());
-    ReplayedPicks picks(game, computers + QStringLiteral("5309"));
-    computer.CompNewGame();
+    session.NewBoard(Opponent::Computer);
+    ReplayedPicks picks(computer, computers + QStringLiteral("5309"));
+    session.HideOwnNumber(own);   // the computer draws its number
     for (const QString& g : guesses) {
         window.TextSetNum = g;
         window.PressCommandSet();
     }
     QCOMPARE(told, heard);
-    QCOMPARE(game.GameState, qint16(0));
+    QVERIFY(!session.GameUnderWay());
 }
 
 QTEST_GUILESS_MAIN(StrongOpponentTest)

@@ -43,7 +43,7 @@ struct Heard {
     QObject* object;
     QAccessible::Role role;
     QString name;
-    QString inserted;   // TextInserted only
+    QString inserted;              // TextInserted only
     bool defaultChanged = false;   // StateChanged only
 };
 QList<Heard> heard;
@@ -71,7 +71,7 @@ QStringList Spoken()
     return said;
 }
 
-} // namespace
+}   // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -118,7 +118,8 @@ private:
 void AccessibilityTest::init()
 {
     dir = std::make_unique<QTemporaryDir>();
-    form = std::make_unique<FormMain>(AppIdentity{dir->path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
+    form =
+        std::make_unique<FormMain>(AppIdentity{dir->path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
     form->SetMessageBoxHandler([](const MsgRequest& r) {
         return AnswerAfterOpen(r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No);
     });
@@ -139,16 +140,26 @@ void AccessibilityTest::textBoxesNamedByTheirLabels_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("label");   // a label's object name, or a frame's
-    QTest::newRow("number to hide") << "TextGameNew" << "Label1_2";
-    QTest::newRow("own number") << "TextMeNum" << "Label1_0";
-    QTest::newRow("own address") << "TextIPMe" << "Label4";
-    QTest::newRow("peer's address") << "TextIPAdver" << "Label3";
-    QTest::newRow("digits") << "TextLenOfNum" << "Label5";
-    QTest::newRow("own chat") << "TextMessageFromMe" << "Label2_0";
-    QTest::newRow("peer's chat") << "TextMessageFromAdver" << "Label2_1";
-    QTest::newRow("guess, no label") << "TextSetNum" << "FrameAdver";
-    QTest::newRow("own log, no label") << "TextFromMe" << "FrameAdver";
-    QTest::newRow("peer's log, no label") << "TextFromAdver" << "FrameMe";
+    QTest::newRow("number to hide") << "TextGameNew"
+                                    << "Label1_2";
+    QTest::newRow("own number") << "TextMeNum"
+                                << "Label1_0";
+    QTest::newRow("own address") << "TextIPMe"
+                                 << "Label4";
+    QTest::newRow("peer's address") << "TextIPAdver"
+                                    << "Label3";
+    QTest::newRow("digits") << "TextLenOfNum"
+                            << "Label5";
+    QTest::newRow("own chat") << "TextMessageFromMe"
+                              << "Label2_0";
+    QTest::newRow("peer's chat") << "TextMessageFromAdver"
+                                 << "Label2_1";
+    QTest::newRow("guess, no label") << "TextSetNum"
+                                     << "FrameAdver";
+    QTest::newRow("own log, no label") << "TextFromMe"
+                                       << "FrameAdver";
+    QTest::newRow("peer's log, no label") << "TextFromAdver"
+                                          << "FrameMe";
 }
 
 void AccessibilityTest::textBoxesNamedByTheirLabels()
@@ -197,7 +208,8 @@ void AccessibilityTest::everyControlIsNamed()
         QVERIFY2(!AccessibleName(Get<QWidget>(QLatin1String(frame))).isEmpty(), frame);
     // The etched lines are separators rather than unnamed containers.
     for (const char* line : {"Line1", "Line2", "Line3", "Line4"})
-        QCOMPARE(QAccessible::queryAccessibleInterface(Get<QWidget>(QLatin1String(line)))->role(), QAccessible::Separator);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Get<QWidget>(QLatin1String(line)))->role(),
+                 QAccessible::Separator);
 }
 
 // A caption's trailing blank (the frames' titles end in one) read as part of the name
@@ -227,8 +239,9 @@ void AccessibilityTest::namesHaveNoStrayBlanks()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5678"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY2(check().isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
-    QCOMPARE(QAccessible::queryAccessibleInterface(Get<QGroupBox>(QStringLiteral("FrameAdver")))->text(QAccessible::Name),
-             QStringLiteral("Вы разгадываете"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(Get<QGroupBox>(QStringLiteral("FrameAdver")))->text(QAccessible::Name),
+        QStringLiteral("Вы разгадываете"));
 }
 
 void AccessibilityTest::tabFollowsReadingOrder_data()
@@ -361,7 +374,8 @@ void AccessibilityTest::readOnlyBoxesAreReadOnly()
     // An editable box takes text from a screen reader through its own filter.
     if (!readOnly) {
         iface->editableTextInterface()->insertText(0, QStringLiteral("9x"));
-        QCOMPARE(edit->text(), box == QLatin1String("TextIPAdver") ? QStringLiteral("9x0427") : QStringLiteral("90427"));
+        QCOMPARE(edit->text(),
+                 box == QLatin1String("TextIPAdver") ? QStringLiteral("9x0427") : QStringLiteral("90427"));
     }
 }
 
@@ -393,7 +407,7 @@ void AccessibilityTest::statusBarHoldsBothParts()
     QVERIFY(r.contains(QAccessible::queryAccessibleInterface(counter)->rect()));
 }
 
-// The score of each exchange is inserted into both logs, as before, and spoken by a
+// The score of each exchange is inserted into both logs and spoken by a
 // notification while the focus stays in the guess box.
 void AccessibilityTest::guessIsInsertedAndSpoken()
 {
@@ -434,8 +448,8 @@ void AccessibilityTest::guessIsInsertedAndSpoken()
     QCOMPARE(computersGuess.size(), 4);
     for (qsizetype i = 3; i > 0; --i)
         computersGuess.insert(i, QLatin1Char(' '));
-    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: 1 2 4 3") + scoreOfMine + QStringLiteral(" Ходы соперника: ")
-                                      + computersGuess + scoreOfComputers);
+    QTRY_COMPARE(Spoken().last(), QStringLiteral("Ваши ходы: 1 2 4 3") + scoreOfMine
+                                      + QStringLiteral(" Ходы соперника: ") + computersGuess + scoreOfComputers);
     QWidget* notice = form->findChild<QWidget*>(QStringLiteral("StatusNotice"));
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->parent()->role(), QAccessible::StatusBar);
@@ -518,16 +532,23 @@ void AccessibilityTest::menusFromTheKeyboard_data()
     QTest::addColumn<QString>("menu");      // the menu open at the end
     QTest::addColumn<QString>("current");   // its item under the highlight, or none
     const int alt = int(Qt::AltModifier);
-    QTest::newRow("F10") << QList<int>{Qt::Key_F10} << "MnuGame" << "";
-    QTest::newRow("F10, Right") << QList<int>{Qt::Key_F10, Qt::Key_Right} << "MnuView" << "";
-    QTest::newRow("F10, Left") << QList<int>{Qt::Key_F10, Qt::Key_Left} << "MnuHelp" << "";
-    QTest::newRow("Alt, Down") << QList<int>{Qt::Key_Alt, Qt::Key_Down} << "MnuGame" << "MnuGameNewComp";
-    QTest::newRow("Alt+В") << QList<int>{alt | 0x0412} << "MnuView" << "";
+    QTest::newRow("F10") << QList<int>{Qt::Key_F10} << "MnuGame"
+                         << "";
+    QTest::newRow("F10, Right") << QList<int>{Qt::Key_F10, Qt::Key_Right} << "MnuView"
+                                << "";
+    QTest::newRow("F10, Left") << QList<int>{Qt::Key_F10, Qt::Key_Left} << "MnuHelp"
+                               << "";
+    QTest::newRow("Alt, Down") << QList<int>{Qt::Key_Alt, Qt::Key_Down} << "MnuGame"
+                               << "MnuGameNewComp";
+    QTest::newRow("Alt+В") << QList<int>{alt | 0x0412} << "MnuView"
+                           << "";
     // A menu opened by its letter has its first item highlighted already.
-    QTest::newRow("Alt+С, Down") << QList<int>{alt | 0x0421, Qt::Key_Down} << "MnuHelp" << "MnuHelpAbout";
-    QTest::newRow("into a submenu") << QList<int>{alt | 0x0412, Qt::Key_Down, Qt::Key_Right}
-                                    << "MnuViewMeColor" << "MnuViewMeColor1_0";
-    QTest::newRow("a letter in a submenu") << QList<int>{alt | 0x0412, 0x0426} << "MnuViewMeColor" << "";
+    QTest::newRow("Alt+С, Down") << QList<int>{alt | 0x0421, Qt::Key_Down} << "MnuHelp"
+                                 << "MnuHelpAbout";
+    QTest::newRow("into a submenu") << QList<int>{alt | 0x0412, Qt::Key_Down, Qt::Key_Right} << "MnuViewMeColor"
+                                    << "MnuViewMeColor1_0";
+    QTest::newRow("a letter in a submenu") << QList<int>{alt | 0x0412, 0x0426} << "MnuViewMeColor"
+                                           << "";
 }
 
 // The menus by the desktop's keys alone; Esc goes back a level at a time.
@@ -575,7 +596,8 @@ void AccessibilityTest::viewChoicesAreRadioItems()
         }
     }
     QCOMPARE(Get<QAction>(QStringLiteral("MnuViewMeColor1_4"))->text(), QStringLiteral("К&оричневый"));
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(Get<QMenu>(QStringLiteral("MnuViewSort")))->child(1);
+    QAccessibleInterface* item =
+        QAccessible::queryAccessibleInterface(Get<QMenu>(QStringLiteral("MnuViewSort")))->child(1);
     QVERIFY(item);
     QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Последний внизу"));
     QVERIFY(item->state().checkable);
@@ -619,8 +641,10 @@ void AccessibilityTest::openedFrameIsSpoken_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("F2") << int(Qt::Key_F2) << "TextGameNew" << "Игра с компьютером. Загадайте число";
-    QTest::newRow("F3") << int(Qt::Key_F3) << "TextLenOfNum" << "Параметры сети. Настройка игры по сети";
+    QTest::newRow("F2") << int(Qt::Key_F2) << "TextGameNew"
+                        << "Игра с компьютером. Загадайте число";
+    QTest::newRow("F3") << int(Qt::Key_F3) << "TextLenOfNum"
+                        << "Параметры сети. Настройка игры по сети";
 }
 
 void AccessibilityTest::openedFrameIsSpoken()
@@ -654,8 +678,8 @@ void AccessibilityTest::connectionIsSpoken()
     };
     server.Connect();
     client->Connect();
-    QTRY_COMPARE(server.Game().GameState, qint16(2));
-    QTRY_COMPARE(client->Game().GameState, qint16(2));
+    QTRY_VERIFY(server.Session().NetworkGameUnderWay());
+    QTRY_VERIFY(client->Session().NetworkGameUnderWay());
     // Said with what else that turn of the event loop said.
     const auto told = [&](const WindowCopy& copy, const QString& news) {
         const QStringList said = spokenBy(copy);

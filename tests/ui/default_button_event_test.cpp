@@ -35,7 +35,7 @@ struct StateChange {
     int detail2;
     QString dataService;   // the (so) reference in the variant
     QString dataPath;
-    QString appPath;       // the trailing (so) reference
+    QString appPath;   // the trailing (so) reference
 };
 
 QPair<QString, QString> Reference(const QDBusArgument& a)
@@ -48,7 +48,7 @@ QPair<QString, QString> Reference(const QDBusArgument& a)
     return {service, path.path()};
 }
 
-} // namespace
+}   // namespace
 
 // Takes every StateChanged signal of the bus.
 class Reader : public QObject {
@@ -125,7 +125,8 @@ void DefaultButtonEventTest::changeReachesTheBus()
 {
     QTemporaryDir dir;
     FormMain form(AppIdentity{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
-    form.SetMessageBoxHandler([](const MsgRequest& r) { return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes; });
+    form.SetMessageBoxHandler(
+        [](const MsgRequest& r) { return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes; });
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // A game begun and given up while no reader listens.
@@ -141,7 +142,8 @@ void DefaultButtonEventTest::changeReachesTheBus()
     auto* enter = form.findChild<QPushButton*>(QStringLiteral("CommandSet"));
     QVERIFY(begin && enter);
     auto pathOf = [](QWidget* w) {
-        return QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+        return QStringLiteral("/org/a11y/atspi/accessible/%1")
+            .arg(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
     };
     const QString service = bridge.baseService();
     auto expect = [&](QWidget* lost, QWidget* gained) {

@@ -28,11 +28,8 @@ void DefaultButtonsTest::changesAreToldOnce()
         bool told;
     };
     const Step steps[] = {
-        {start, nullptr, true},
-        {start, nullptr, false},   // the same button again
-        {enter, start, true},
-        {nullptr, enter, true},
-        {nullptr, nullptr, false},
+        {start, nullptr, true}, {start, nullptr, false},   // the same button again
+        {enter, start, true},   {nullptr, enter, true},  {nullptr, nullptr, false},
     };
     for (const Step& step : steps) {
         told.clear();

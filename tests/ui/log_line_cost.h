@@ -16,14 +16,14 @@
 #include <vector>
 
 struct LogLineCosts {
-    std::vector<double> cpuNs;  // per k asked for: median of the lines around it
-    double worstCpuMs = 0;      // the dearest single line
-    double totalMs = 0;         // wall time of the whole game, the window's own guesses included
-    QString text;               // of TextFromAdver at the end, and as its widget shows it
+    std::vector<double> cpuNs;   // per k asked for: median of the lines around it
+    double worstCpuMs = 0;       // the dearest single line
+    double totalMs = 0;          // wall time of the whole game, the window's own guesses included
+    QString text;                // of TextFromAdver at the end, and as its widget shows it
     QString shown;
     int caret = 0;
     QString expected;
-    QString error;              // empty when every line arrived and was painted
+    QString error;   // empty when every line arrived and was painted
 };
 
 namespace log_line_cost {
@@ -39,7 +39,7 @@ inline qint64 ProcessCpuNs()
 // "painted since it changed" is one comparison.
 class PaintCount : public QObject {
 public:
-    explicit PaintCount(QPlainTextEdit* box) : box(box)
+    explicit PaintCount(QPlainTextEdit* counted) : box(counted)
     {
         box->viewport()->installEventFilter(this);
         QObject::connect(box->document(), &QTextDocument::contentsChange, this, [this] { atChange = paints; });
@@ -71,7 +71,7 @@ inline QString Digits(int k, int count, char zero)
     return s;
 }
 
-} // namespace log_line_cost
+}   // namespace log_line_cost
 
 // Lines 1 .. `lines` come over the wire; for each k of `ks` (up to lines - 32) the median cost
 // of lines k - 32 .. k + 31.
@@ -127,7 +127,8 @@ inline LogLineCosts MeasureLogLines(bool latestOnTop, int lines, const std::vect
     out.totalMs = double(total.nsecsElapsed()) / 1e6;
     const QString firstOwn = own->Text().section(u'\n', latestOnTop ? -2 : 0, latestOnTop ? -2 : 0);
     if (!firstOwn.contains(QStringLiteral("  1б  0к  (1)")))
-        out.error = QStringLiteral("the window scored its first guess as %1: the peer's number did not count").arg(firstOwn);
+        out.error =
+            QStringLiteral("the window scored its first guess as %1: the peer's number did not count").arg(firstOwn);
     for (const int k : ks) {
         std::vector<qint64> around(each.begin() + (k - Around), each.begin() + (k + Around));
         std::nth_element(around.begin(), around.begin() + Around, around.end());

@@ -2,9 +2,9 @@
 // Drives the real main window offscreen; message boxes are answered through its seam.
 #include "tests/ui/modal_answer.h"
 #include "net/network_presence.h"
-#include "support/end_signals.h"
-#include "support/settings_file.h"
-#include "support/twips.h"
+#include "app/end_signals.h"
+#include "settings/settings_file.h"
+#include "ui/twips.h"
 #include "tests/rules/replayed_picks.h"
 #include "tests/ui/control_lookup.h"
 #include "tests/ui/stderr_capture.h"
@@ -59,7 +59,7 @@ const QColor Blue(0, 0, 255);
 // A desktop theme whose keys that press a button include Return and Enter, as GNOME's does.
 class ReturnPressesButtons : public QPlatformTheme {
 public:
-    explicit ReturnPressesButtons(QPlatformTheme* desktop) : desktop(desktop) {}
+    explicit ReturnPressesButtons(QPlatformTheme* desktopTheme) : desktop(desktopTheme) {}
     QVariant themeHint(ThemeHint hint) const override
     {
         if (hint == ButtonPressKeys)
@@ -128,7 +128,7 @@ struct RecordingShell : Shell {
     QList<QUrl> opened;
 };
 
-} // namespace
+}   // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -269,10 +269,10 @@ void MainWindowTest::framesBuiltWhenFirstNeeded()
         if (w->focusPolicy() & Qt::TabFocus)
             tabStops << w->objectName();
     }
-    QCOMPARE(tabStops, (QStringList{"TextGameNew", "CommandGameNew", "TextMeNum", "TextFromAdver", "TextSetNum",
-                                    "CommandSet", "TextFromMe", "TextIPMe", "TextIPAdver", "TextIPOutside", "OptionServer_0",
-                                    "TextLenOfNum", "CommandConnection", "TextMessageFromMe",
-                                    "TextMessageFromAdver"}));
+    QCOMPARE(tabStops,
+             (QStringList{"TextGameNew", "CommandGameNew", "TextMeNum", "TextFromAdver", "TextSetNum", "CommandSet",
+                          "TextFromMe", "TextIPMe", "TextIPAdver", "TextIPOutside", "OptionServer_0", "TextLenOfNum",
+                          "CommandConnection", "TextMessageFromMe", "TextMessageFromAdver"}));
     // What was chosen while idle holds for the new boxes.
     QCOMPARE(run.TextColor("TextSetNum"), QColor(0xC0, 0, 0));
     QVERIFY(run.Get<QAction>("MnuViewSort1_1")->isChecked());
@@ -372,7 +372,7 @@ void MainWindowTest::reorderingLogsAfterThreeGuesses()
     run.Get<QAction>("MnuViewSort1_0")->trigger();
     QCOMPARE(run.Log("TextFromMe"), QString());
 
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("000") + QStringLiteral("123"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("000") + QStringLiteral("123"));
     run.NewComputerGame(QStringLiteral("999"));
     for (const char* guess : {"123", "456", "789"}) {
         run.Type(QLatin1String(guess));
@@ -419,7 +419,7 @@ void MainWindowTest::newComputerGameDuringGameAsks()
     QTest::keyClick(run.form.get(), Qt::Key_F2);
     QVERIFY(run.boxes.isEmpty());
 
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("000") + QStringLiteral("1"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("000") + QStringLiteral("1"));
     run.Type(QStringLiteral("999"));
     run.Press(Qt::Key_Return);
     run.Type(QStringLiteral("123"));
@@ -435,7 +435,7 @@ void MainWindowTest::newComputerGameDuringGameAsks()
     // No: nothing changed.
     QVERIFY(run.Get<QGroupBox>("FrameAdver")->isVisible());
     QVERIFY(!run.Get<QGroupBox>("FrameGameNew")->isVisible());
-    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QVERIFY(run.form->Session().ComputerGameUnderWay());
     QCOMPARE(run.form->Game().MovesMe, qint16(1));
     QCOMPARE(run.Log("TextFromMe"), log);
     QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("45"));
@@ -448,7 +448,7 @@ void MainWindowTest::newComputerGameDuringGameAsks()
     QVERIFY(!run.Get<QGroupBox>("FrameAdver")->isVisible());
     QCOMPARE(run.Get<QGroupBox>("FrameGameNew")->title(), QStringLiteral("Игра с компьютером "));
     QCOMPARE(run.Get<QGroupBox>("FrameMe")->title(), QStringLiteral("Компьютер разгадывает "));
-    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QVERIFY(run.form->Session().ComputerGameUnderWay());
     QCOMPARE(run.form->Game().MovesMe, qint16(0));
     QCOMPARE(run.Log("TextFromMe"), QString());
     QCOMPARE(run.Log("TextFromAdver"), QString());
@@ -498,7 +498,7 @@ void MainWindowTest::guessBoxKeepsToDigitsAndLength()
     QTemporaryDir dir;
     Run run(dir);
     run.Start();
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("0"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("0"));
     QTest::keyClick(run.form.get(), Qt::Key_F2);
     run.Type(QStringLiteral("0a7 -"));
     QCOMPARE(run.Get<QLineEdit>("TextGameNew")->text(), QStringLiteral("07"));
@@ -520,7 +520,7 @@ void MainWindowTest::wholeGameByKeyboard()
     Run run(dir);
     run.Start();
     // The computer hides 305 and picks the digits 5, then 3.
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("305") + QStringLiteral("53"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("305") + QStringLiteral("53"));
     run.NewComputerGame(QStringLiteral("303"));
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Цифролов - Число из 3 цифр"));
     QCOMPARE(run.Status(), QStringLiteral("Ваш ход"));
@@ -554,7 +554,7 @@ void MainWindowTest::wholeGameByKeyboard()
     QCOMPARE(run.Status(), QStringLiteral("Вы выиграли!"));
     QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("305"));
     QVERIFY(run.Get<QLineEdit>("TextSetNum")->isReadOnly());
-    QCOMPARE(run.form->Game().GameState, qint16(0));
+    QVERIFY(!run.form->Session().GameUnderWay());
     QVERIFY(picks.exhausted());
 
     // Enter after the end changes nothing; a new game asks nothing.
@@ -570,10 +570,10 @@ void MainWindowTest::enterAndEscapeButtons()
     QTemporaryDir dir;
     Run run(dir);
     run.Start();
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("0000") + QStringLiteral("1"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("0000") + QStringLiteral("1"));
     // Esc outside the number entry presses nothing.
     QTest::keyClick(run.form.get(), Qt::Key_Escape);
-    QCOMPARE(run.form->Game().GameState, qint16(0));
+    QVERIFY(!run.form->Session().GameUnderWay());
 
     QTest::keyClick(run.form.get(), Qt::Key_F2);
     QCOMPARE(run.form->DefaultButton(), run.Get<QPushButton>("CommandGameNew"));
@@ -627,14 +627,21 @@ void MainWindowTest::closingAsksOnlyDuringGame_data()
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QString>("source");   // "exit", the session ending, or Qt's own session-end signal
     QTest::addColumn<bool>("asks");
-    QTest::newRow("idle") << "idle" << "exit" << false;
-    QTest::newRow("hiding a number") << "entry" << "exit" << true;
-    QTest::newRow("game running") << "game" << "exit" << true;
-    QTest::newRow("game over") << "over" << "exit" << false;
-    QTest::newRow("session end, idle") << "idle" << "session" << false;
-    QTest::newRow("session end, game running") << "game" << "session" << true;
+    QTest::newRow("idle") << "idle"
+                          << "exit" << false;
+    QTest::newRow("hiding a number") << "entry"
+                                     << "exit" << true;
+    QTest::newRow("game running") << "game"
+                                  << "exit" << true;
+    QTest::newRow("game over") << "over"
+                               << "exit" << false;
+    QTest::newRow("session end, idle") << "idle"
+                                       << "session" << false;
+    QTest::newRow("session end, game running") << "game"
+                                               << "session" << true;
 #if QT_CONFIG(sessionmanager)
-    QTest::newRow("forced session end, game running") << "game" << "forced" << false;
+    QTest::newRow("forced session end, game running") << "game"
+                                                      << "forced" << false;
 #endif
 }
 
@@ -646,7 +653,7 @@ void MainWindowTest::closingAsksOnlyDuringGame()
     QTemporaryDir dir;
     Run run(dir);
     run.Start();
-    ReplayedPicks picks(run.form->Game(), QStringLiteral("7") + QStringLiteral("1"));
+    ReplayedPicks picks(run.form->Session().Computer(), QStringLiteral("7") + QStringLiteral("1"));
     if (phase != QLatin1String("idle"))
         QTest::keyClick(run.form.get(), Qt::Key_F2);
     if (phase == QLatin1String("game") || phase == QLatin1String("over"))
@@ -654,7 +661,7 @@ void MainWindowTest::closingAsksOnlyDuringGame()
     if (phase == QLatin1String("over")) {
         run.Type(QStringLiteral("7"));
         run.Press(Qt::Key_Return);
-        QCOMPARE(run.form->Game().GameState, qint16(0));
+        QVERIFY(!run.form->Session().GameUnderWay());
         run.boxes.clear();
     }
     run.Get<QAction>("MnuViewAdverColor1_4")->trigger();
@@ -679,7 +686,7 @@ void MainWindowTest::closingAsksOnlyDuringGame()
         run.answers = {MsgAnswer::Yes};
         QVERIFY(request());
         QCOMPARE(run.boxes.size(), 2);
-        QCOMPARE(run.form->Game().GameState, qint16(0));
+        QVERIFY(!run.form->Session().GameUnderWay());
     } else {
         QVERIFY(ended);
         QVERIFY(run.boxes.isEmpty());
@@ -755,10 +762,11 @@ void MainWindowTest::everyValueComesBackAsRead()
             address += char(b);
     }
     address += "=x";
-    const QByteArray file = "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=C:\\\xD1\xEF\xF0\xE0\xE2\xEA\xE0=1.chm\r\n\r\n"
-                            "[View]\r\nSortStep=0\r\nValColorMe=-7\r\nValColorAdver=32767\r\n\r\n"
-                            "[Network]\r\nLocalPortNum=-2147483648\r\nTextIPAdver="
-                            + address + "\r\nTextLenOfNum=09x\r\nOptionServer=0\r\n";
+    const QByteArray file =
+        "[General]\r\nApplication=Game v1.4\r\nAppHelpFile=C:\\\xD1\xEF\xF0\xE0\xE2\xEA\xE0=1.chm\r\n\r\n"
+        "[View]\r\nSortStep=0\r\nValColorMe=-7\r\nValColorAdver=32767\r\n\r\n"
+        "[Network]\r\nLocalPortNum=-2147483648\r\nTextIPAdver="
+        + address + "\r\nTextLenOfNum=09x\r\nOptionServer=0\r\n";
     QFile out(SettingsFile(run.id).Path());
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(file);
@@ -893,7 +901,7 @@ void MainWindowTest::helpKeyFromAnywhere()
     run.Type(QStringLiteral("12"));
     QCOMPARE(run.Get<QLineEdit>("TextSetNum")->text(), QStringLiteral("12"));
 #endif
-    QCOMPARE(run.form->Game().GameState, qint16(1));
+    QVERIFY(run.form->Session().ComputerGameUnderWay());
 }
 
 void MainWindowTest::realBoxIsPlainRussianAndDefaultsToNo()

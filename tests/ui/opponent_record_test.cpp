@@ -2,9 +2,9 @@
 // The choice of computer in the «Игра» menu and the record of games, as a player meets
 // them in the real window: kept between runs beside the settings file, whose bytes stay.
 #include "tests/ui/modal_answer.h"
-#include "support/game_record.h"
-#include "support/settings_file.h"
-#include "tests/support/read_only_folder.h"
+#include "settings/game_record.h"
+#include "settings/settings_file.h"
+#include "tests/settings/read_only_folder.h"
 #include "tests/ui/control_lookup.h"
 #include "tests/ui/stderr_capture.h"
 #include "ui/form_record.h"
@@ -46,7 +46,7 @@ QString AccessibleName(QObject* o)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-} // namespace
+}   // namespace
 
 class OpponentRecordTest : public QObject {
     Q_OBJECT
@@ -83,11 +83,11 @@ private:
         QTest::keyClick(form.get(), Qt::Key_F2);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        for (int d = 0; d < 10 && form->Game().GameState != 0; ++d) {
+        for (int d = 0; d < 10 && form->Session().GameUnderWay(); ++d) {
             QTest::keyClicks(QApplication::focusWidget(), QString::number(d));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(form->Game().GameState, qint16(0));
+        QVERIFY(!form->Session().GameUnderWay());
     }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -226,8 +226,10 @@ void OpponentRecordTest::readOnlyFolderIsSaidAtStart()
     QVERIFY(said.Capturing());
     Start();
     const QString status = Control<QLabel>(form.get(), "LabelStatus_0")->text();
-    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)), qPrintable(status));
-    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())), qPrintable(status));
+    QVERIFY2(status.startsWith(QStringLiteral("Настройки будут записаны в ") + QDir::toNativeSeparators(perUser)),
+             qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(", с играми из ") + QDir::toNativeSeparators(RecordPath())),
+             qPrintable(status));
     PlayOneDigitGame();
     form->close();
     QCOMPARE(ParseGameRecord(ReadAll(perUser + QStringLiteral("/Game-games.ini"))).Line(1, 0).Games, 4);

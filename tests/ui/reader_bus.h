@@ -37,9 +37,9 @@ public:
     // Empty once the reader listens, else why it does not.
     QString Listen()
     {
-        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("GetAddress")));
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
         if (!address.isValid())
             return QStringLiteral("no accessibility bus: ") + address.error().message();
         reader = QDBusConnection::connectToBus(address.value(), QStringLiteral("reader"));

@@ -2,7 +2,7 @@
 // What a screen reader is told on the accessibility bus by Qt's own AT-SPI bridge, on xcb,
 // in a session of the test's own (reader_session.sh): where the focus is said to be while
 // the help window is used and the server list picks an address, and what is spoken.
-#include "support/help_window.h"
+#include "help/help_window.h"
 #include "tests/net/fake_discovery.h"
 #include "tests/ui/modal_answer.h"
 #include "tests/ui/reader_bus.h"
@@ -49,7 +49,7 @@ bool PathIn(const QString& path, QWidget* w)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class ReaderBusTest : public QObject {
     Q_OBJECT
@@ -65,14 +65,16 @@ private:
     // of w reaches the bus.
     bool Flowing(QWidget* a, QWidget* b)
     {
-        return QTest::qWaitFor([&] {
-            bus.heard.clear();
-            (a->hasFocus() ? b : a)->setFocus(Qt::TabFocusReason);
-            QTest::qWait(50);
-            bus.Settle();
-            QCoreApplication::processEvents();
-            return !bus.FocusedPaths().isEmpty();
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                bus.heard.clear();
+                (a->hasFocus() ? b : a)->setFocus(Qt::TabFocusReason);
+                QTest::qWait(50);
+                bus.Settle();
+                QCoreApplication::processEvents();
+                return !bus.FocusedPaths().isEmpty();
+            },
+            10000);
     }
 
     ReaderBus bus;

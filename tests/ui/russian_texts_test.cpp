@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text Qt itself supplies to the program is Russian without Qt's translations.
 #include "tests/ui/modal_answer.h"
-#include "support/form_about.h"
+#include "ui/form_about.h"
 #include "ui/main_window.h"
 #include "ui/russian_translation.h"
 
@@ -67,7 +67,7 @@ public:
     bool Open(const QUrl&) override { return true; }
 };
 
-} // namespace
+}   // namespace
 
 class RussianTextsTest : public QObject {
     Q_OBJECT
@@ -85,7 +85,8 @@ private:
 void RussianTextsTest::initTestCase()
 {
     InstallRussianTranslation(*qApp, noQtTranslations.path());
-    form = std::make_unique<FormMain>(AppIdentity{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
+    form =
+        std::make_unique<FormMain>(AppIdentity{dir.path(), QStringLiteral("game"), QStringLiteral("game"), 1, 4, 11});
     form->SetMessageBoxHandler([](const MsgRequest&) { return AnswerAfterOpen(MsgAnswer::No); });
     // The network set-up: the wide window, and every frame built.
     form->findChild<QAction*>(QStringLiteral("MnuGameNewNet"))->trigger();
@@ -107,7 +108,8 @@ void RussianTextsTest::contextMenus()
             const QStringList captions = ContextMenuOf(box);
             box->setReadOnly(was);
             QVERIFY2(!captions.isEmpty(), qPrintable(box->objectName()));
-            QVERIFY2(English(captions).isEmpty(), qPrintable(box->objectName() + QLatin1String(": ") + English(captions).join(u'|')));
+            QVERIFY2(English(captions).isEmpty(),
+                     qPrintable(box->objectName() + QLatin1String(": ") + English(captions).join(u'|')));
             ++menus;
         }
     }
@@ -116,7 +118,8 @@ void RussianTextsTest::contextMenus()
         box->selectAll();
         const QStringList captions = ContextMenuOf(box->viewport());
         QVERIFY2(!captions.isEmpty(), qPrintable(box->objectName()));
-        QVERIFY2(English(captions).isEmpty(), qPrintable(box->objectName() + QLatin1String(": ") + English(captions).join(u'|')));
+        QVERIFY2(English(captions).isEmpty(),
+                 qPrintable(box->objectName() + QLatin1String(": ") + English(captions).join(u'|')));
         ++menus;
         for (QScrollBar* bar : {box->verticalScrollBar(), box->horizontalScrollBar()}) {
             const QStringList barCaptions = ContextMenuOf(bar);

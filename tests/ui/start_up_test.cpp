@@ -2,8 +2,8 @@
 // What start-up defers or takes ready-made: the window icon from stored pixels, the bold
 // face of the boxes only once they are shown, no face but the layout's, and the first
 // start's settings file once the window is on the screen.
-#include "support/app_identity.h"
-#include "support/settings_file.h"
+#include "base/app_identity.h"
+#include "settings/settings_file.h"
 #include "ui/font_on_show.h"
 #include "ui/layout_controls.h"
 #include "ui/main_window.h"
@@ -40,7 +40,7 @@ QSet<QString> MappedFonts()
     return files;
 }
 
-} // namespace
+}   // namespace
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -57,11 +57,13 @@ void StartUpTest::iconPixelsMatchTheirPngs()
     Q_INIT_RESOURCE(ui_resources);
     const QIcon icon = WindowIcon();
     QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
-    for (const auto& [side, png] : {std::pair{32, ":/icons/tsifrolov.png"}, std::pair{64, ":/icons/tsifrolov-64.png"}}) {
+    for (const auto& [side, png] :
+         {std::pair{32, ":/icons/tsifrolov.png"}, std::pair{64, ":/icons/tsifrolov-64.png"}}) {
         const QImage expected = QImage(QLatin1String(png))
                                     .convertToFormat(QImage::Format_RGBA8888_Premultiplied)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage shown = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown =
+            icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(shown.size(), QSize(side, side));
         // Pixel by pixel: the PNG also carries a colour space, which the stored pixels do not.
         int differing = 0;

@@ -47,11 +47,16 @@ void TextBoxesTest::keyFilter_data()
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("digits pass, letters, blanks and signs do not") << "09" << 8 << "1a 2-+3." << "123";
-    QTest::newRow("0 and 9 pass") << "09" << 8 << "09" << "09";
-    QTest::newRow("no more than the length") << "09" << 8 << "1234567890" << "12345678";
-    QTest::newRow("number length: 0 and 9 do not pass") << "18" << 1 << "09" << "";
-    QTest::newRow("number length: one digit of 1 to 8") << "18" << 1 << "85" << "8";
+    QTest::newRow("digits pass, letters, blanks and signs do not") << "09" << 8 << "1a 2-+3."
+                                                                   << "123";
+    QTest::newRow("0 and 9 pass") << "09" << 8 << "09"
+                                  << "09";
+    QTest::newRow("no more than the length") << "09" << 8 << "1234567890"
+                                             << "12345678";
+    QTest::newRow("number length: 0 and 9 do not pass") << "18" << 1 << "09"
+                                                        << "";
+    QTest::newRow("number length: one digit of 1 to 8") << "18" << 1 << "85"
+                                                        << "8";
 }
 
 void TextBoxesTest::keyFilter()
@@ -78,11 +83,21 @@ void TextBoxesTest::pasteFilter_data()
     QTest::addColumn<int>("selectFrom");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("after");
-    QTest::newRow("only the digits") << "09" << "9" << -1 << "x1-2 3y4" << "91234";
-    QTest::newRow("cut to the room left") << "09" << "123456" << -1 << "7890" << "12345678";
-    QTest::newRow("a selection makes room") << "09" << "12345678" << 4 << "a9b9" << "123499";
-    QTest::newRow("nothing to paste") << "09" << "12" << -1 << "abc" << "12";
-    QTest::newRow("number length") << "18" << "" << -1 << "09 7 6" << "7";
+    QTest::newRow("only the digits") << "09"
+                                     << "9" << -1 << "x1-2 3y4"
+                                     << "91234";
+    QTest::newRow("cut to the room left") << "09"
+                                          << "123456" << -1 << "7890"
+                                          << "12345678";
+    QTest::newRow("a selection makes room") << "09"
+                                            << "12345678" << 4 << "a9b9"
+                                            << "123499";
+    QTest::newRow("nothing to paste") << "09"
+                                      << "12" << -1 << "abc"
+                                      << "12";
+    QTest::newRow("number length") << "18"
+                                   << "" << -1 << "09 7 6"
+                                   << "7";
 }
 
 void TextBoxesTest::pasteFilter()
@@ -129,7 +144,8 @@ void TextBoxesTest::contextMenuPastesFilteredInRussian()
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << a->text();
-    QVERIFY2(captions.join(QLatin1Char('|')).contains(QStringLiteral("В&ставить")), qPrintable(captions.join(QLatin1Char('|'))));
+    QVERIFY2(captions.join(QLatin1Char('|')).contains(QStringLiteral("В&ставить")),
+             qPrintable(captions.join(QLatin1Char('|'))));
 }
 
 void TextBoxesTest::textSetByCodeIsKept()
@@ -364,7 +380,8 @@ void TextBoxesTest::longTextReachesTheWidgetInSlices()
         QVERIFY(box.textCursor().atEnd());
         // Words too long for a line are broken anywhere; Qt's default looks for a word
         // boundary on every line of them, a second for this one word.
-        QCOMPARE(box.wordWrapMode(), text == word ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(box.wordWrapMode(),
+                 text == word ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 }
 
@@ -372,8 +389,8 @@ void TextBoxesTest::textSetWhileHiddenShowsItsEnd()
 {
     // A chat received while its frame is hidden in a shown window: once the frame is shown,
     // the box shows the end.
-    for (const QString& text : {QString(QStringLiteral("строка\r\n")).repeated(50) + QStringLiteral("конец"),
-                                QString(6000, u'ж')}) {
+    for (const QString& text :
+         {QString(QStringLiteral("строка\r\n")).repeated(50) + QStringLiteral("конец"), QString(6000, u'ж')}) {
         QWidget window;
         window.resize(220, 140);
         auto* frame = new QWidget(&window);

@@ -2,7 +2,7 @@
 // The real window where the network module is missing: this test has none beside it and
 // none linked in. Choosing network play says why it is unavailable, and the game against
 // the computer goes on as it was.
-#include "support/app_identity.h"
+#include "base/app_identity.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -39,8 +39,9 @@ void WithoutNetModuleTest::networkPlayRefusedComputerGameGoesOn()
     QTest::keyClick(&form, Qt::Key_F2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    const qint16 state = form.Game().GameState;
-    QVERIFY(state != 0);
+    const bool underWay = form.Session().GameUnderWay();
+    const Phase phase = form.Session().CurrentPhase();
+    QVERIFY(underWay);
     auto* status = form.findChild<QLabel*>(QStringLiteral("LabelStatus_0"));
     QVERIFY(status);
     const QString statusBefore = status->text();
@@ -52,9 +53,11 @@ void WithoutNetModuleTest::networkPlayRefusedComputerGameGoesOn()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].buttons, MsgButtons::Ok);
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Игра по сети недоступна")), qPrintable(boxes[0].text));
-    QVERIFY2(boxes[0].text.contains(QStringLiteral("tsifrolov-net")) && boxes[0].text.contains(QStringLiteral("рядом с программой")),
+    QVERIFY2(boxes[0].text.contains(QStringLiteral("tsifrolov-net"))
+                 && boxes[0].text.contains(QStringLiteral("рядом с программой")),
              qPrintable(boxes[0].text));
-    QCOMPARE(form.Game().GameState, state);
+    QCOMPARE(form.Session().GameUnderWay(), underWay);
+    QCOMPARE(form.Session().CurrentPhase(), phase);
     QCOMPARE(status->text(), statusBefore);
     auto* setUp = form.findChild<QWidget*>(QStringLiteral("FrameNetParam"));
     QVERIFY(!setUp || !setUp->isVisible());

@@ -25,8 +25,8 @@ void Print(const char* key, const std::wstring& value)
 
 std::wstring Numbers(DWORD ms, DWORD ls)
 {
-    return std::to_wstring(HIWORD(ms)) + L"." + std::to_wstring(LOWORD(ms)) + L"." + std::to_wstring(HIWORD(ls)) +
-           L"." + std::to_wstring(LOWORD(ls));
+    return std::to_wstring(HIWORD(ms)) + L"." + std::to_wstring(LOWORD(ms)) + L"." + std::to_wstring(HIWORD(ls)) + L"."
+           + std::to_wstring(LOWORD(ls));
 }
 
 bool VersionResource(const wchar_t* file)
@@ -96,7 +96,7 @@ bool Manifest(const wchar_t* file)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int wmain(int argc, wchar_t** argv)
 {

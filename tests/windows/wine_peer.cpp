@@ -31,7 +31,7 @@ QString Xdotool(const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-} // namespace
+}   // namespace
 
 class WinePeer : public QObject {
     Q_OBJECT
@@ -40,8 +40,16 @@ private slots:
 
 private:
     QString winWindow;
-    void Key(const QString& keys) { Xdotool({"key", "--delay", "80", "--window", winWindow, keys}); QTest::qWait(300); }
-    void Type(const QString& text) { Xdotool({"type", "--delay", "80", "--window", winWindow, text}); QTest::qWait(300); }
+    void Key(const QString& keys)
+    {
+        Xdotool({"key", "--delay", "80", "--window", winWindow, keys});
+        QTest::qWait(300);
+    }
+    void Type(const QString& text)
+    {
+        Xdotool({"type", "--delay", "80", "--window", winWindow, text});
+        QTest::qWait(300);
+    }
     // A click at the place where the Linux copy has the same control: both windows share
     // one layout in twips, and Wine's X window is the client area.
     void ClickLike(QWidget* control, const QWidget* form)
@@ -69,11 +77,14 @@ void WinePeer::networkGameWithCyrillicChat()
     windows.setWorkingDirectory(game);
     windows.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     windows.start(Env("TSIF_WINE"), {QStringLiteral("./tsifrolov.exe")});
-    QVERIFY2(QTest::qWaitFor([&] {
-                 winWindow = Xdotool({"search", "--onlyvisible", "--classname", "tsifrolov.exe"}).section(u'\n', 0, 0);
-                 return !winWindow.isEmpty();
-             }, 60000),
-             "the Windows copy's window did not open within 60 s");
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] {
+                winWindow = Xdotool({"search", "--onlyvisible", "--classname", "tsifrolov.exe"}).section(u'\n', 0, 0);
+                return !winWindow.isEmpty();
+            },
+            60000),
+        "the Windows copy's window did not open within 60 s");
     Xdotool({"windowactivate", "--sync", winWindow});
     QTest::qWait(1000);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as what a help file holds: its header record, a sitemap, a page, and a
 // search over it. Nothing may crash or hang, and a sitemap's entries stay in their bounds.
-#include "support/help_content.h"
+#include "help/help_content.h"
 
 #include <cstdint>
 #include <cstdlib>

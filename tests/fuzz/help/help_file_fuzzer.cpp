@@ -3,10 +3,10 @@
 // reader process (CHMLib under the sanitizers) and its stream, then the header record, the
 // sitemaps and the pages. The same bytes also go straight into the stream parser. The
 // reader may crash or be stopped; this process may not, and it must be done in bounded time.
-#include "support/chm_archive.h"
-#include "support/chm_stream.h"
-#include "support/chm_stream_format.h"
-#include "support/help_content.h"
+#include "help/chm_archive.h"
+#include "help/chm_stream.h"
+#include "help/chm_stream_format.h"
+#include "help/help_content.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@ namespace {
 
 QString helpFile;
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     {
         QFile file(helpFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes.data(), bytes.size()) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes.data(), bytes.size()) != bytes.size())
             std::abort();
     }
     QElapsedTimer timer;

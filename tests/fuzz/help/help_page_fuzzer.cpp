@@ -2,8 +2,8 @@
 // Arbitrary bytes as a help page, measured as the help window measures it before showing it:
 // a page inside the bounds must be laid out by the text engine in bounded time, however it
 // is spelled, and the measure itself may not crash or hang on any page.
-#include "support/help_content.h"
-#include "support/page_bounds.h"
+#include "help/help_content.h"
+#include "help/page_bounds.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 // Fontconfig keeps its font list for the life of the process.
 extern "C" const char* __lsan_default_suppressions()

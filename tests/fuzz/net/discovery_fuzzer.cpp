@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DiscoveryTable table(500);
     table.SetOwnId("1");
     qint64 now = 0;
-    const QList<QByteArray> datagrams = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))
-                                            .split(char(0xff));
+    const QList<QByteArray> datagrams =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split(char(0xff));
     for (const QByteArray& d : datagrams) {
         if (d.isEmpty())
             continue;
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (table.Size() > DiscoveryTable::MaxEntries)
             abort();
         for (const FoundServer& s : table.Servers()) {
-            if (s.host.isEmpty() || s.host.size() > AnnouncementCodec::MaxHostLength || s.port == 0
-                || s.digits < 1 || s.digits > 8)
+            if (s.host.isEmpty() || s.host.size() > AnnouncementCodec::MaxHostLength || s.port == 0 || s.digits < 1
+                || s.digits > 8)
                 abort();
             for (QChar c : s.host)
                 if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)

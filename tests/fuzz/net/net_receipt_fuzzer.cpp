@@ -7,7 +7,7 @@
 
 #include "net/net_play.h"
 #include "net/wire_codec.h"
-#include "tests/net/fake_net_window.h"
+#include "tests/net/net_view.h"
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -36,22 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     GameSession session;
     GameData& g = session.Data();
-    FakeNetWindow w(session);
+    NetView w(session);
     PeerLink link;
-    NetPlay net(session, link, w);
+    NetPlay net(session, link, [&w] { return w.AskGiveUp(); });
     w.Attach(net);
     WireReceiver receiver;
     session.SetClient(data[0] & 1);
     g.LenOfNum = qint16((data[0] >> 1) & 0x0f);
-    g.GameState = 2;
-    w.Frames[NetFrame::GameNew] = true;
+    session.NewBoard(Opponent::NetworkPeer);
+    session.SetPhase(Phase::NetNumber);
 
     size_t pos = 1;
     while (pos < size) {
         const size_t len = data[pos++];
         if (len == 0) {
             session.HideOwnNumber(QString(qMax<int>(g.LenOfNum, 1), u'5'));
-            net.GameNewStarted();
+            session.SetPhase(Phase::Playing);
             continue;
         }
         const size_t take = qMin(len, size - pos);
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (w.TextMessageFromAdver.size() > WireReceiver::MaxChatLength)
             std::abort();
     }
-    if (g.GameState == 2 && (g.LenOfNum < 0 || g.LenOfNum > 15))
-        std::abort();  // only a length of 1 to 8 is ever taken from the peer
+    if (session.NetworkGameUnderWay() && (g.LenOfNum < 0 || g.LenOfNum > 15))
+        std::abort();   // only a length of 1 to 8 is ever taken from the peer
     return 0;
 }

@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QList<QByteArray> fields = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))
-                                         .split(char(0xff));
+    const QList<QByteArray> fields =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split(char(0xff));
     const QByteArray outside = fields.value(0);
     quint32 address = 0;
     const bool plain = ReadIPv4(outside, &address);
