@@ -12,6 +12,11 @@ struct Clue {
     DigitCode guess;
     int placed = 0;
     int common = 0;   // placed + misplaced
+
+    static Clue Of(const QString& guess, int placed, int misplaced)
+    {
+        return {DigitCode::FromString(guess), placed, placed + misplaced};
+    }
 };
 
 // splitmix64: small, fast, and seeded from the answers so a choice repeats.

@@ -171,11 +171,7 @@ void MasterOpponent::NewGame(int length)
 
 void MasterOpponent::Answer(const QString& guess, qint16 placed, qint16 misplaced)
 {
-    Clue clue;
-    clue.guess = DigitCode::FromString(guess);
-    clue.placed = placed;
-    clue.common = placed + misplaced;
-    clues.push_back(clue);
+    clues.push_back(Clue::Of(guess, placed, misplaced));
 }
 
 QString MasterOpponent::NextGuess() const

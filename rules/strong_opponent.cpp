@@ -66,11 +66,7 @@ void StrongOpponent::NewGame(int length)
 
 void StrongOpponent::Answer(const QString& guess, qint16 placed, qint16 misplaced)
 {
-    Clue clue;
-    clue.guess = DigitCode::FromString(guess);
-    clue.placed = placed;
-    clue.common = placed + misplaced;
-    clues.push_back(clue);
+    clues.push_back(Clue::Of(guess, placed, misplaced));
 }
 
 QString StrongOpponent::FirstGuess() const

@@ -23,7 +23,8 @@ void ComputerOpponentTest::newGameDrawsNumberAndResetsPool()
     game.LenOfNum = 3;
     SessionView window(session);
     ComputerOpponent& computer = session.Computer();
-    // A game played a move: its pool and its last guess are the old game's.
+    // A first game makes one move, so the pool and the last guess hold its state when
+    // the next game starts.
     computer.CompNewGame(QStringLiteral("447"), 3);
     computer.CompMove();
     game.NumAdver = QStringLiteral("999");
